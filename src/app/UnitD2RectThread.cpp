@@ -2,7 +2,7 @@
 
 TD2Rect::TD2Rect(const TD2RRawArr& raws, const TD2RPrm& prm, const TD2REleArr& eles, int run,
                  std::optional<uint64_t> seed)
-    : Run(run), m_search(raws, prm, eles)
+    : Run(run), Prm(prm), Eles(eles), m_search(raws, prm, eles)
 {
     if (seed)
         m_search.SetSeed(*seed);

@@ -20,6 +20,9 @@ public:
             std::optional<uint64_t> seed = std::nullopt);
 
     const int Run;
+    // The run's own parameters and parts: its plan is summed up with them.
+    const TD2RPrm Prm;
+    const TD2REleArr Eles;
     // Safe from any thread; the search reads the flag fresh before every plan.
     void RequestStop() { m_search.RequestStop(); }
     // The best plan; read it only while the worker waits in PostResult.

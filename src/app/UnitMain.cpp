@@ -1,6 +1,7 @@
 #include "UnitMain.h"
 
 #include "FileType.h"
+#include "NumText.h"
 #include "TreeList.h"
 #include "UnitBLL.h"
 #include "UnitCulcControler.h"
@@ -10,6 +11,7 @@
 #include "UnitSettings.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,10 +24,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -42,6 +46,7 @@ namespace {
 
 const QString ProjectFilter = u"FBL (*.FBL *.fbl)"_s;
 const QString ProjectSuffix = u"FBL"_s;
+const QString WelcomeText = u"欢迎使用《卡沃》系列软件！"_s;
 const QString ShowColumns[5] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
 constexpr int StartPicture = 500;
 
@@ -50,20 +55,60 @@ int Trunc(double v)
     return int(std::trunc(v));
 }
 
-// The two input lists as the project reader fills them.
-class InputLists final : public TProjectLists {
+// The cells a project fills, kept aside until it has been read whole: a file
+// that fails half-way must leave the lists as they were.
+class StagedLists final : public TProjectLists {
 public:
-    InputLists(TTreeList* raw, TTreeList* ele) : m_raw(raw), m_ele(ele) {}
-    int SheetRowCount() const override { return m_raw->RowCount(); }
-    int PartRowCount() const override { return m_ele->RowCount(); }
-    void SetSheetCell(int row, int column, const QString& text) override { m_raw->SetCell(row, column, text); }
-    void SetPartCell(int row, int column, const QString& text) override { m_ele->SetCell(row, column, text); }
+    struct TCell {
+        int Row;
+        int Column;
+        QString Text;
+    };
+    StagedLists(int sheetRows, int partRows) : m_sheetRows(sheetRows), m_partRows(partRows) {}
+    int SheetRowCount() const override { return m_sheetRows; }
+    int PartRowCount() const override { return m_partRows; }
+    void SetSheetCell(int row, int column, const QString& text) override { Sheets.push_back({row, column, text}); }
+    void SetPartCell(int row, int column, const QString& text) override { Parts.push_back({row, column, text}); }
     void ShowInfo(const QString& message) override { ::ShowInfo(message); }
 
+    static void Apply(TTreeList* list, const std::vector<TCell>& cells)
+    {
+        list->ClearRows();
+        for (const TCell& c : cells)
+            list->SetCell(c.Row, c.Column, c.Text);
+    }
+    std::vector<TCell> Sheets;
+    std::vector<TCell> Parts;
+
 private:
-    TTreeList* m_raw;
-    TTreeList* m_ele;
+    int m_sheetRows;
+    int m_partRows;
 };
+
+// The parameters that change a plan, named as the settings dialog names them.
+QStringList PrmDifferences(const TD2RPrm& stored, const TD2RPrm& project)
+{
+    const QString choices[3][3] = {{u"利用率最高"_s, u"切割图最少"_s, u"按价格最低"_s},
+                                   {u"任意"_s, u"横向"_s, u"纵向"_s},
+                                   {u"任意"_s, u"横向开条"_s, u"纵向开条"_s}};
+    const auto choice = [&choices](int group, uint8_t v) { return v <= 2 ? choices[group][v] : QString::number(v); };
+    QStringList out;
+    const auto add = [&out](const QString& name, const QString& now, const QString& before) {
+        if (now != before)
+            out.append(u"%1 %2（项目中为 %3）"_s.arg(name, now, before));
+    };
+    add(u"刀口损耗"_s, QString::fromStdString(FloatText(stored.Blade)),
+        QString::fromStdString(FloatText(project.Blade)));
+    add(u"优先方案"_s, choice(0, stored.PriCut), choice(0, project.PriCut));
+    add(u"第一刀方向"_s, choice(1, stored.FirCut), choice(1, project.FirCut));
+    add(u"排样方案"_s, choice(2, stored.LayOut), choice(2, project.LayOut));
+    add(u"板料周边损耗（上）"_s, QString::number(stored.EdgT), QString::number(project.EdgT));
+    add(u"板料周边损耗（下）"_s, QString::number(stored.EdgB), QString::number(project.EdgB));
+    add(u"板料周边损耗（左）"_s, QString::number(stored.EdgL), QString::number(project.EdgL));
+    add(u"板料周边损耗（右）"_s, QString::number(stored.EdgR), QString::number(project.EdgR));
+    add(u"切割误差"_s, QString::number(stored.wucha), QString::number(project.wucha));
+    return out;
+}
 
 QTreeWidget* ResultList(const QStringList& captions, QWidget* parent)
 {
@@ -117,6 +162,41 @@ int Restore(TTreeList* list, const std::vector<std::vector<QString>>& rows)
 }
 
 } // namespace
+
+// Thumbnails are painted from the plan when they come into view and only a
+// few hundred are kept: a plan of many thousand layouts would otherwise hold
+// gigabytes of pictures.
+class ThumbnailDelegate final : public QStyledItemDelegate {
+public:
+    explicit ThumbnailDelegate(QObject* parent) : QStyledItemDelegate(parent) { m_cache.setMaxCost(400); }
+    // The plan drawn; it must live while the list shows it.
+    void SetPlan(const TD2RSchame* plan)
+    {
+        m_plan = plan;
+        m_cache.clear();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int row = index.row();
+        if (!m_plan || row < 0 || size_t(row) >= m_plan->size())
+            return;
+        QPixmap* picture = m_cache.object(row);
+        if (!picture) {
+            picture = new QPixmap(QPixmap::fromImage(TD2Result::Thumbnail((*m_plan)[size_t(row)])));
+            m_cache.insert(row, picture);
+        }
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = QIcon(*picture);
+        option->decorationSize = picture->size();
+    }
+
+private:
+    const TD2RSchame* m_plan = nullptr;
+    mutable QCache<int, QPixmap> m_cache;
+};
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -444,6 +524,9 @@ void TfrmMain::BuildPanels()
     lstGrapSmall->setResizeMode(QListView::Adjust);
     lstGrapSmall->setSpacing(4);
     lstGrapSmall->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstGrapSmall->setUniformItemSizes(true);
+    m_thumbs = new ThumbnailDelegate(lstGrapSmall);
+    lstGrapSmall->setItemDelegate(m_thumbs);
     connect(lstGrapSmall, &QListWidget::currentRowChanged, this, [this] { RunCommand([this] { DrawPBT(); }); });
     pgThumbs->addTab(lstGrapSmall, u"缩略图"_s);
     pgLower = new QTabWidget(rightPanel);
@@ -471,7 +554,7 @@ void TfrmMain::BuildPanels()
     Splitter1->setSizes({240, 575, 185});
     setCentralWidget(Splitter1);
 
-    const QString texts[3] = {u"欢迎使用《卡沃》系列软件！"_s, QString(), u"卡沃玻璃切割 单机版"_s};
+    const QString texts[3] = {WelcomeText, QString(), u"卡沃玻璃切割 单机版"_s};
     const int widths[3] = {200, 500, 0};
     for (int i = 0; i < 3; ++i) {
         StatusPanel[i] = new QLabel(texts[i], this);
@@ -564,23 +647,63 @@ void TfrmMain::LoadShowSet()
 
 void TfrmMain::OpenCommandLine(const QStringList& arguments)
 {
-    FileName = arguments.join(u' ').trimmed();
-    if (FileName.isEmpty() || !QFile::exists(FileName))
+    const QString name = arguments.join(u' ').trimmed();
+    if (name.isEmpty())
         return;
-    RunCommand([this] { OpenProject(FileName); });
+    // A name that is no file yet is kept: the first save or taken plan writes it.
+    if (!QFile::exists(name)) {
+        FileName = name;
+        return;
+    }
+    RunCommand([this, name] { OpenProject(name); });
 }
 
-void TfrmMain::OpenProject(const QString& path)
+bool TfrmMain::OpenProject(const QString& path)
 {
-    CurRaw.clear();
-    CurEle.clear();
+    // Read whole into copies first: a file that cannot be read, or does not
+    // fit the lists, changes nothing and does not become the project.
+    StagedLists lists(treeRaw->RowCount(), treeEle->RowCount());
+    TD2RSchame plan;
+    TD2RPrm prm = RunPrm;
+    TD2REleArr eles;
+    TD2RRawArr raws;
+    if (TD2File::LoadProject(lists, path, plan, prm, eles, raws) != TLoadResult::Loaded)
+        return false;
+
+    StagedLists::Apply(treeRaw, lists.Sheets);
+    StagedLists::Apply(treeEle, lists.Parts);
+    CurRaw = std::move(raws);
+    CurEle = std::move(eles);
+    RunPrm = prm;
+    CurSchame = std::move(plan);
     FileName = path;
     SetStatusFile(path);
-    InputLists lists(treeRaw, treeEle);
-    TD2File::LoadProject(lists, path, CurSchame, RunPrm, CurEle, CurRaw);
     CurRslt = TD2Result::BuildRslt(CurSchame, RunPrm, CurEle);
-    OutResult();
+    // A project without a plan shows none, rather than every part as uncut.
+    if (CurSchame.empty())
+        ClearResults();
+    else
+        OutResult();
     Draw2D(CurSchame);
+
+    const QStringList differences = PrmDifferences(SetPrm, RunPrm);
+    SetStatusMessage(differences.isEmpty()
+                         ? QString()
+                         : u"项目参数与当前设置不同，下次计算将使用设置中的："_s + differences.join(u"、"_s));
+    return true;
+}
+
+void TfrmMain::ClearResults()
+{
+    treeResult->clear();
+    treeBin->clear();
+    treeNoCutEle->clear();
+}
+
+void TfrmMain::SetStatusMessage(const QString& message)
+{
+    StatusPanel[0]->setText(message.isEmpty() ? WelcomeText : message);
+    StatusPanel[0]->setToolTip(message);
 }
 
 bool TfrmMain::WriteProject(const QString& path)
@@ -592,19 +715,16 @@ void TfrmMain::tlNewClick()
 {
     treeRaw->ClearRows();
     treeEle->ClearRows();
-    treeResult->clear();
-    lstGrapSmall->clear();
-    treeBin->clear();
-    treeNoCutEle->clear();
+    ClearResults();
     CurRaw.clear();
     CurEle.clear();
     CurSchame.clear();
+    // An unchanged run after this must not bring the discarded summary back.
+    CurRslt = TD2Rslt();
     FileName.clear();
-    // Cover the old drawing.
-    QPixmap blank = BlankPicture(imgPnl->width(), imgPnl->height());
-    QPainter(&blank).drawRect(0, 0, blank.width() - 1, blank.height() - 1);
-    imgPnl->setPixmap(blank);
+    Draw2D(CurSchame); // clears the thumbnails and covers the old drawing
     SetStatusFile(QString());
+    SetStatusMessage(QString());
 }
 
 void TfrmMain::tlOpenFileClick()
@@ -717,16 +837,22 @@ void TfrmMain::Draw2D(const TD2RSchame& plan)
     lstGrapSmall->blockSignals(true);
     lstGrapSmall->clear();
     lstGrapSmall->blockSignals(false);
-    pgThumbs->setTabText(0, u"缩略图:"_s + QString::number(plan.size()));
-    for (size_t i = 0; i < plan.size(); ++i) {
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(TD2Result::Thumbnail(plan[i]))),
-                                         QString::fromStdString(TD2Result::ThumbnailCaption(int(i), plan[i])));
-        lstGrapSmall->addItem(item);
-    }
-    if (lstGrapSmall->count() > 0)
+    m_thumbs->SetPlan(&plan);
+    pgThumbs->setTabText(0, plan.empty() ? u"缩略图"_s : u"缩略图:"_s + QString::number(plan.size()));
+    for (size_t i = 0; i < plan.size(); ++i)
+        lstGrapSmall->addItem(QString::fromStdString(TD2Result::ThumbnailCaption(int(i), plan[i])));
+    // A new plan is first drawn across the whole pane; zooming goes on from there.
+    const int paneWidth = scrollPnl->viewport()->width() - scrollPnl->verticalScrollBar()->sizeHint().width();
+    imgPnl->setFixedWidth(std::max(StartPicture, paneWidth));
+    if (lstGrapSmall->count() > 0) {
         lstGrapSmall->setCurrentRow(0); // draws it large
-    else
-        DrawPBT();
+        return;
+    }
+    DrawPBT();
+    // No plan: a blank picture covers the old drawing.
+    QPixmap blank = BlankPicture(imgPnl->width(), imgPnl->height());
+    QPainter(&blank).drawRect(0, 0, blank.width() - 1, blank.height() - 1);
+    imgPnl->setPixmap(blank);
 }
 
 void TfrmMain::DrawPBT()
@@ -742,6 +868,8 @@ void TfrmMain::DrawPBT()
     Scale = g.Length / std::max(1, width - 10);
     if (!(Scale > 0))
         return;
+    // Texts in the sheet grow with the zoom, from their size on a picture of the starting width.
+    const double textZoom = double(std::max(1, width - 10)) / (StartPicture - 10);
 
     // Draw once to learn where the sheet ends, then size the picture to it.
     QImage probe(width, std::clamp(Trunc(g.Width / Scale) + 100, 1, 32000), QImage::Format_RGB32);
@@ -749,14 +877,15 @@ void TfrmMain::DrawPBT()
     int bottom;
     {
         QPainter p(&probe);
-        bottom = TD2Result::DrawLayout(SelLayout, 1, ShowCfg, RunPrm.BinW, RunPrm.BinL, Scale, CurRslt, p, g, m, 1);
+        bottom = TD2Result::DrawLayout(SelLayout, 1, ShowCfg, RunPrm.BinW, RunPrm.BinL, Scale, CurRslt, p, g, m, 1,
+                                       textZoom);
     }
     const int height = std::clamp(bottom + Trunc(RunPrm.EdgB / Scale) + 10, 1, 32000);
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         QPainter p(&picture);
-        TD2Result::DrawLayout(SelLayout, 1, ShowCfg, RunPrm.BinW, RunPrm.BinL, Scale, CurRslt, p, g, m, 1);
+        TD2Result::DrawLayout(SelLayout, 1, ShowCfg, RunPrm.BinW, RunPrm.BinL, Scale, CurRslt, p, g, m, 1, textZoom);
     }
     imgPnl->setFixedSize(width, height);
     imgPnl->setPixmap(QPixmap::fromImage(picture));
@@ -774,6 +903,18 @@ void TfrmMain::tlOptClick()
     TD2REleArr eles;
     if (!TBLL().ReadInput(*treeRaw, *treeEle, eles, raws))
         return;
+    SetStatusMessage(QString());
+    // The input of the plan shown: put back when the run is cancelled, so that
+    // the job always saves a plan with the input it was made from and the
+    // next run is judged against that input.
+    const TD2RRawArr shownRaw = CurRaw;
+    const TD2REleArr shownEle = CurEle;
+    const TD2RPrm shownPrm = RunPrm;
+    const auto keepShown = [&] {
+        CurRaw = shownRaw;
+        CurEle = shownEle;
+        RunPrm = shownPrm;
+    };
 
     bool changed = TBLL::RawChanged(raws, CurRaw);
     if (changed)
@@ -816,14 +957,20 @@ void TfrmMain::tlOptClick()
     const bool accepted = controler->Accepted && m_delivered;
     // Released now: a worker still reporting to it is let go with its report.
     delete controler;
-    if (!accepted)
+    if (!accepted) {
+        keepShown();
         return;
+    }
 
     if (TakesNewPlan(changed)) {
         CurSchame = NewSchame;
         CurRslt = NewRslt;
         if (!FileName.isEmpty())
             WriteProject(FileName);
+    } else {
+        // Unchanged input: what differs from the plan's input (the number of
+        // generations, the remnant sizes) changes no plan and is kept.
+        SetStatusMessage(u"新方案不优于当前方案，保留当前方案"_s);
     }
     OutResult();
     Draw2D(CurSchame);
@@ -856,7 +1003,7 @@ void TfrmMain::PostResult(TD2Rect* worker)
 void TfrmMain::ReciveResult(TD2Rect* worker)
 {
     NewSchame = worker->Best();
-    NewRslt = TD2Result::BuildRslt(NewSchame, RunPrm, CurEle);
+    NewRslt = TD2Result::BuildRslt(NewSchame, worker->Prm, worker->Eles);
     if (m_controler)
         m_controler->accept();
     if (SetPrm.lingyin == 1 && PlaySound)

@@ -28,6 +28,7 @@ class QSoundEffect;
 class TD2Rect;
 class TTreeList;
 class TfrmCulcControler;
+class ThumbnailDelegate;
 
 class TfrmMain final : public QMainWindow {
     Q_OBJECT
@@ -114,8 +115,10 @@ public:
     // The dialog of the calculation in progress, if any.
     TfrmCulcControler* Controler() const;
 
-    // Loads a project into the lists and the job, and shows its plan.
-    void OpenProject(const QString& path);
+    // Loads a project into the emptied lists and the job, and shows its plan.
+    // A file that cannot be read whole, or does not fit the lists, changes
+    // nothing (false; its message has been shown or is thrown).
+    bool OpenProject(const QString& path);
     // Writes the job (not the lists) to path; errors go to the error box.
     bool WriteProject(const QString& path);
 
@@ -123,6 +126,10 @@ public:
     void LoadPrm();
     void LoadShowSet();
     void OutResult();
+    // Empties the summary, remnant and uncut lists.
+    void ClearResults();
+    // Status panel 0: a notice about the job; empty restores the welcome.
+    void SetStatusMessage(const QString& message);
     void Draw2D(const TD2RSchame& plan);
     void DrawPBT();
 
@@ -141,6 +148,7 @@ private:
     void EleEditingStarted(int row, int column);
 
     QTimer* m_panelWidthTimer;
+    ThumbnailDelegate* m_thumbs;
     QPointer<TfrmCulcControler> m_controler;
     QList<QPointer<TD2Rect>> m_workers; // every worker not yet ended, cancelled ones too
     int m_run = 0;                      // the number of the latest calculation

@@ -1,5 +1,7 @@
 #include "D2Records.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 
@@ -58,4 +60,9 @@ TD2RPrm SanitizedPrm(TD2RPrm prm)
     for (int32_t* v : {&prm.EdgT, &prm.EdgB, &prm.EdgL, &prm.EdgR, &prm.wucha})
         *v = std::max(*v, 0);
     return prm;
+}
+
+bool SizeInRange(double size)
+{
+    return std::isfinite(size) && size >= TLimits::MinSize && size <= TLimits::MaxSize;
 }

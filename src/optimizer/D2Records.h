@@ -100,6 +100,18 @@ struct TD2RPrm {
     bool operator==(const TD2RPrm&) const = default;
 };
 
+// What a job may hold: sizes of sheets and parts in millimetres, and the
+// cutting tolerance. Beyond them no workshop means it, and the drawing and the
+// summary would need unbounded memory or time.
+namespace TLimits {
+constexpr double MinSize = 0.1;
+constexpr double MaxSize = 100000;
+constexpr int32_t MaxWucha = 10;
+} // namespace TLimits
+
+// A finite size within the limits above.
+bool SizeInRange(double size);
+
 // Measures of a plan.
 double SchameRawArea(const TD2RSchame& plan);
 double SchameEleArea(const TD2RSchame& plan);

@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -107,6 +109,15 @@ void ReadChildren(QXmlStreamReader& xml, XNode& node, int depth)
     }
 }
 
+// A value quoted in a message: a hostile file may hold megabytes in one.
+QString Quoted(const QString& text)
+{
+    constexpr qsizetype Longest = 40;
+    return text.size() <= Longest ? text : text.left(Longest) + u"…"_s;
+}
+
+constexpr char16_t Euro = u'\u20AC';
+
 class Reader {
 public:
     explicit Reader(const XNode& node) : m_node(node) {}
@@ -131,6 +142,30 @@ public:
         return *v;
     }
 
+    // A sheet or part size within the limits of a job.
+    double Size(const char* name) const
+    {
+        const double v = Real(name);
+        if (!SizeInRange(v))
+            throw OutOfRange(name, u"%1 到 %2 毫米"_s.arg(TLimits::MinSize).arg(TLimits::MaxSize));
+        return v;
+    }
+
+    int32_t AtLeast(const char* name, int32_t least) const
+    {
+        const int32_t v = Integer(name);
+        if (v < least)
+            throw OutOfRange(name, u"不小于 %1"_s.arg(least));
+        return v;
+    }
+
+    TFileError OutOfRange(const char* name, const QString& range) const
+    {
+        return TFileError(u"第 %1 行 <%2> 的属性 %3=\"%4\" 超出允许的范围（%5）"_s.arg(m_node.Line)
+                              .arg(m_node.Name, QLatin1StringView(name), Quoted(Text(name)), range));
+    }
+    qint64 Line() const { return m_node.Line; }
+
     int32_t Integer(const char* name) const
     {
         const QString text = Text(name);
@@ -144,7 +179,7 @@ private:
     TFileError NotANumber(const char* name, const QString& text) const
     {
         return TFileError(u"第 %1 行 <%2> 的属性 %3=\"%4\" 不是有效的数字"_s.arg(m_node.Line)
-                              .arg(m_node.Name, QLatin1StringView(name), text));
+                              .arg(m_node.Name, QLatin1StringView(name), Quoted(text)));
     }
     const XNode& m_node;
 };
@@ -154,6 +189,17 @@ const XNode& Child(const XNode& node, size_t index, const QString& what)
     if (node.Kids.size() <= index)
         throw TFileError(u"第 %1 行 <%2> 缺少%3"_s.arg(node.Line).arg(node.Name, what));
     return node.Kids[index];
+}
+
+bool Inside(double x, double y, double length, double width, const TD2RGene& sheet, double slack)
+{
+    return x >= -slack && y >= -slack && x + length <= sheet.Length + slack && y + width <= sheet.Width + slack;
+}
+
+TFileError OutsideSheet(const Reader& r, const TD2RGene& sheet)
+{
+    return TFileError(u"第 %1 行：矩形超出所在原材 %2×%3 的范围"_s.arg(r.Line()).arg(
+        QString::fromStdString(FloatText(sheet.Length)), QString::fromStdString(FloatText(sheet.Width))));
 }
 
 // "1".."3" to 0..2; anything else keeps the field.
@@ -172,23 +218,62 @@ void ReadChoice(const Reader& r, const char* name, uint8_t& field)
 
 } // namespace
 
-QByteArray EncodeGbk(const QString& text)
+// Code page 936 as Windows writes it differs from GB18030 in one byte: 0x80
+// is the euro sign there, while GB18030 has no single byte 0x80 and puts the
+// euro at A2E3. Files from Windows hold 0x80, so it reads as "€" and "€" is
+// written back as 0x80.
+QByteArray EncodeGbk(const QString& text, bool* ok)
 {
     QStringEncoder encoder("GB18030");
-    return encoder.encode(text);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype euro = text.indexOf(Euro); euro >= 0; euro = text.indexOf(Euro, from)) {
+        bytes += encoder.encode(QStringView(text).sliced(from, euro - from));
+        bytes += char(0x80);
+        from = euro + 1;
+    }
+    bytes += encoder.encode(QStringView(text).sliced(from));
+    // Every character takes at least one byte: a shorter result means the
+    // encoder gave up (it does so silently on texts of some hundred million
+    // characters).
+    if (ok)
+        *ok = !encoder.hasError() && bytes.size() >= text.size();
+    return bytes;
 }
 
 QString DecodeGbk(const QByteArray& bytes, bool* ok)
 {
     QStringDecoder decoder("GB18030");
-    QString text = decoder.decode(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    const auto byte = [&bytes](qsizetype i) { return i < bytes.size() ? uchar(bytes[i]) : uchar(0); };
+    qsizetype from = 0;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar b = byte(i);
+        if (b == 0x80) {
+            text += decoder.decode(QByteArrayView(bytes).sliced(from, i - from));
+            text += Euro;
+            from = ++i;
+        } else if (b < 0x81 || b == 0xFF) {
+            ++i;
+        } else if (const uchar b2 = byte(i + 1); b2 >= 0x30 && b2 <= 0x39) {
+            i += 4; // a four-byte sequence of GB18030
+        } else if ((b2 >= 0x40 && b2 <= 0x7E) || (b2 >= 0x80 && b2 <= 0xFE)) {
+            i += 2; // its second byte may be 0x80: that is no euro
+        } else {
+            ++i;
+        }
+    }
+    text += decoder.decode(QByteArrayView(bytes).sliced(std::min(from, bytes.size())));
     if (ok)
         *ok = !decoder.hasError();
     return text;
 }
 
 QByteArray TD2File::ProjectBytes(const TD2RRawArr& sheets, const TD2REleArr& parts, const TD2RSchame& plan,
-                                 const TD2RPrm& prm)
+                                 const TD2RPrm& prm, bool* ok)
 {
     QString out;
     const auto line = [&out](const QString& text) {
@@ -246,13 +331,16 @@ QByteArray TD2File::ProjectBytes(const TD2RRawArr& sheets, const TD2REleArr& par
     }
     line(u"</FYS>"_s);
     line(u"</KAVO>"_s);
-    return EncodeGbk(out);
+    return EncodeGbk(out, ok);
 }
 
 void TD2File::SaveProject(const TD2RRawArr& sheets, const TD2REleArr& parts, const QString& fileName,
                           const TD2RSchame& plan, const TD2RPrm& prm)
 {
-    const QByteArray bytes = ProjectBytes(sheets, parts, plan, prm);
+    bool encoded = false;
+    const QByteArray bytes = ProjectBytes(sheets, parts, plan, prm, &encoded);
+    if (!encoded)
+        throw TFileError(u"项目内容过多，无法写成文件 %1；原有文件保持不变"_s.arg(fileName));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw TFileError(u"无法保存文件 %1：%2"_s.arg(fileName, file.errorString()));
@@ -264,7 +352,12 @@ TLoadResult TD2File::LoadProject(TProjectLists& lists, const QString& fileName, 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw TFileError(u"无法打开文件 %1：%2"_s.arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // A plan of a hundred thousand placements takes some 15 MB; what is far
+    // larger is no project and would only exhaust the memory.
+    constexpr qint64 Largest = 64 * 1024 * 1024;
+    if (file.size() > Largest)
+        throw TFileError(u"文件 %1 过大（%2 MB），不是项目文件"_s.arg(fileName).arg(file.size() / (1024 * 1024)));
+    const QByteArray bytes = file.read(Largest + 1);
     if (file.error() != QFileDevice::NoError)
         throw TFileError(u"无法读取文件 %1：%2"_s.arg(fileName, file.errorString()));
     return LoadProjectBytes(lists, bytes, plan, prm, parts, sheets);
@@ -290,7 +383,12 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
     // readNextStartElement() is for inside an element: at the document level
     // it would read past the end.
     while (!xml.atEnd() && !xml.hasError()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // Refused before any entity it declares is expanded: a project needs
+        // none, and nested entities can blow a few kilobytes up to gigabytes.
+        if (token == QXmlStreamReader::DTD)
+            throw TFileError(u"第 %1 行：项目文件不能含有 DOCTYPE 声明"_s.arg(xml.lineNumber()));
+        if (token != QXmlStreamReader::StartElement)
             continue;
         XNode root;
         root.Name = xml.name().toString();
@@ -322,6 +420,13 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
     prm.BinL = r.Integer("BinL");
     prm.BinW = r.Integer("BinW");
     prm.wucha = r.Integer("wucha");
+    if (prm.wucha < 0 || prm.wucha > TLimits::MaxWucha)
+        throw r.OutOfRange("wucha", u"0 到 %1 毫米"_s.arg(TLimits::MaxWucha));
+    if (std::abs(prm.Blade) > TLimits::MaxSize)
+        throw r.OutOfRange("BladeWidth", u"不超过 %1 毫米"_s.arg(TLimits::MaxSize));
+    // Placements may overhang the free area by the tolerance; leftovers are
+    // written to a tenth of a millimetre.
+    const double slack = prm.wucha + 0.1;
 
     const XNode& sheetList = Child(root, 0, u"原材列表"_s);
     if (qsizetype(sheetList.Kids.size()) > lists.SheetRowCount()) {
@@ -344,9 +449,9 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
         s.No = row + 1;
         s.Name = e.Utf8("RN");
         s.Demo = e.Utf8("DM");
-        s.Length = e.Real("RL");
-        s.Width = e.Real("RW");
-        s.Count = e.Integer("RC");
+        s.Length = e.Size("RL");
+        s.Width = e.Size("RW");
+        s.Count = e.AtLeast("RC", 0);
         s.Price = e.Real("PRC");
         s.DbID = e.Utf8("DBID");
         s.Prio = preferred ? 1 : 0;
@@ -371,9 +476,9 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
         p.No = row + 1;
         p.Name = e.Utf8("EN");
         p.Demo = e.Utf8("DM");
-        p.Length = e.Real("EL");
-        p.Width = e.Real("EW");
-        p.Count = e.Integer("EC");
+        p.Length = e.Size("EL");
+        p.Width = e.Size("EW");
+        p.Count = e.AtLeast("EC", 0);
         p.NoGrain = e.Integer("XZ");
         parts.push_back(std::move(p));
     }
@@ -390,10 +495,12 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
         g.Name = e.Utf8("RN");
         g.Price = e.Real("PRC");
         g.DbID = e.Utf8("DBID");
-        g.Length = e.Real("RL");
-        g.Width = e.Real("RW");
-        g.Count = e.Integer("RC");
+        g.Length = e.Size("RL");
+        g.Width = e.Size("RW");
+        g.Count = e.AtLeast("RC", 1);
         g.EleArea = e.Real("EA");
+        if (g.EleArea < 0 || g.EleArea > (g.Length + slack) * (g.Width + slack))
+            throw e.OutOfRange("EA", u"0 到原材面积"_s);
         g.MaxBin = e.Real("MB");
         const XNode& placed = Child(node, 0, u"零件列表"_s);
         g.Eles.resize(placed.Kids.size());
@@ -406,8 +513,10 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
             el.Demo = p.Utf8("DM");
             el.X = p.Real("PX");
             el.Y = p.Real("PY");
-            el.Length = p.Real("EL");
-            el.Width = p.Real("EW");
+            el.Length = p.Size("EL");
+            el.Width = p.Size("EW");
+            if (!Inside(el.X, el.Y, el.Length, el.Width, g, slack))
+                throw OutsideSheet(p, g);
         }
         const XNode& rects = Child(node, 1, u"余料列表"_s);
         g.Rects.resize(rects.Kids.size());
@@ -418,6 +527,12 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
             rc.Y = p.Real("PY");
             rc.Length = p.Real("RL");
             rc.Width = p.Real("RW");
+            if (rc.Length < 0 || rc.Width < 0)
+                throw p.OutOfRange(rc.Length < 0 ? "RL" : "RW", u"不小于 0"_s);
+            // A leftover cleared when its layout moved to a smaller sheet has
+            // no size and may lie beyond the new edge.
+            if (rc.Length > 0 && rc.Width > 0 && !Inside(rc.X, rc.Y, rc.Length, rc.Width, g, slack))
+                throw OutsideSheet(p, g);
         }
     }
     plan = std::move(read);

@@ -43,9 +43,9 @@ public:
     // so a failure leaves an existing file whole. Throws TFileError.
     static void SaveProject(const TD2RRawArr& sheets, const TD2REleArr& parts, const QString& fileName,
                             const TD2RSchame& plan, const TD2RPrm& prm);
-    // The bytes SaveProject writes.
+    // The bytes SaveProject writes; ok false when the text could not be encoded whole.
     static QByteArray ProjectBytes(const TD2RRawArr& sheets, const TD2REleArr& parts, const TD2RSchame& plan,
-                                   const TD2RPrm& prm);
+                                   const TD2RPrm& prm, bool* ok = nullptr);
 
     // Fills the two lists row by row and appends to sheets and parts (the
     // caller empties them); prm and plan are overwritten in place. The plan
@@ -73,6 +73,8 @@ public:
     QString LastMessage;
 };
 
-// Text in the program's file encoding (GB18030, a superset of GBK) and back.
-QByteArray EncodeGbk(const QString& text);
+// Text in the program's file encoding (GB18030, a superset of GBK, with the
+// euro sign as the single byte 0x80 as Windows writes it) and back. ok is
+// false when the text could not be encoded whole.
+QByteArray EncodeGbk(const QString& text, bool* ok = nullptr);
 QString DecodeGbk(const QByteArray& bytes, bool* ok = nullptr);

@@ -3,13 +3,32 @@
 #include "NumText.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
 int32_t Saturated(int64_t v)
 {
     return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Keys of the sheets used and of the remnants, so that a plan of many
+// distinct sheets or remnants is summed up in linear time.
+std::string UseKey(const std::string& name, const std::string& size)
+{
+    return name + '\x1f' + size;
+}
+
+std::string BinKey(double length, double width, const std::string& dbId)
+{
+    std::string key(2 * sizeof(uint64_t), '\0');
+    const uint64_t l = std::bit_cast<uint64_t>(length + 0.0); // +0.0 makes -0 and 0 one key
+    const uint64_t w = std::bit_cast<uint64_t>(width + 0.0);
+    std::copy_n(reinterpret_cast<const char*>(&l), sizeof l, key.data());
+    std::copy_n(reinterpret_cast<const char*>(&w), sizeof w, key.data() + sizeof l);
+    return key + dbId;
 }
 
 } // namespace
@@ -29,6 +48,8 @@ TD2Rslt TD2Result::BuildRslt(const TD2RSchame& plan, const TD2RPrm& prm, const T
     for (size_t k = 0; k < parts.size(); ++k)
         left[k] = parts[k].Count;
     r.EleCuts.resize(plan.size());
+    std::unordered_map<std::string, size_t> useIndex, binIndex;
+    std::unordered_map<int32_t, size_t> cutIndex;
     for (size_t gi = 0; gi < plan.size(); ++gi) {
         const TD2RGene& g = plan[gi];
         r.RawArea += g.Length * g.Width * g.Count;
@@ -37,25 +58,22 @@ TD2Rslt TD2Result::BuildRslt(const TD2RSchame& plan, const TD2RPrm& prm, const T
         r.Price += g.Length * g.Width * g.Count * g.Price / 1000000;
 
         const std::string size = SizeText(g.Length, g.Width);
-        auto used = std::find_if(r.UseRaws.begin(), r.UseRaws.end(),
-                                 [&](const TUseRaw& u) { return u.Size == size && u.Name == g.Name; });
-        if (used != r.UseRaws.end())
-            used->Count = Saturated(int64_t(used->Count) + g.Count);
-        else
+        const auto [used, newSheet] = useIndex.try_emplace(UseKey(g.Name, size), r.UseRaws.size());
+        if (newSheet)
             r.UseRaws.push_back({g.Name, size, g.Count});
+        else
+            r.UseRaws[used->second].Count = Saturated(int64_t(r.UseRaws[used->second].Count) + g.Count);
 
         for (const TFreeRect& rc : g.Rects) {
             // A rectangle cleared when its layout moved to a smaller sheet has
             // no size and is never a remnant.
             if (rc.Length <= 0 || rc.Width <= 0 || rc.Length < prm.BinL || rc.Width < prm.BinW)
                 continue;
-            auto bin = std::find_if(r.Bins.begin(), r.Bins.end(), [&](const TBinSize& b) {
-                return b.Length == rc.Length && b.Width == rc.Width && b.DbID == g.DbID;
-            });
-            if (bin != r.Bins.end())
-                bin->Count = Saturated(int64_t(bin->Count) + g.Count);
-            else
+            const auto [bin, newBin] = binIndex.try_emplace(BinKey(rc.Length, rc.Width, g.DbID), r.Bins.size());
+            if (newBin)
                 r.Bins.push_back({g.DbID, g.Name, rc.Length, rc.Width, g.Count});
+            else
+                r.Bins[bin->second].Count = Saturated(int64_t(r.Bins[bin->second].Count) + g.Count);
         }
 
         // A placement whose No names no part of the list (a hand-edited file)
@@ -65,12 +83,13 @@ TD2Rslt TD2Result::BuildRslt(const TD2RSchame& plan, const TD2RPrm& prm, const T
                 left[size_t(p.No - 1)] -= g.Count;
 
         std::vector<TEleCut>& cuts = r.EleCuts[gi];
+        cutIndex.clear();
         for (const TRectEle& p : g.Eles) {
-            auto cut = std::find_if(cuts.begin(), cuts.end(), [&](const TEleCut& c) { return c.No == p.No; });
-            if (cut != cuts.end())
-                ++cut->Count;
-            else
+            const auto [cut, newCut] = cutIndex.try_emplace(p.No, cuts.size());
+            if (newCut)
                 cuts.push_back({p.No, p.Name, p.Length, p.Width, 1});
+            else
+                ++cuts[cut->second].Count;
         }
     }
     for (size_t k = 0; k < parts.size(); ++k)

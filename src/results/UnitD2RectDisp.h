@@ -71,10 +71,11 @@ public:
 
     // Draws layout `index` of a plan to scale (scale: millimetres per pixel)
     // with its header, its parts lines, the parts and the leftovers; returns
-    // the pixel row of the sheet's bottom edge.
+    // the pixel row of the sheet's bottom edge. textZoom scales the texts
+    // inside the sheet: 1 on a picture 500 pixels wide, more as it is zoomed.
     static int DrawLayout(int index, int leftMm, const TShowSet& switches, int binW, int binL, double scale,
-                          const TD2Rslt& summary, QPainter& canvas, const TD2RGene& layout, int pixelsPerMm,
-                          int topMm);
+                          const TD2Rslt& summary, QPainter& canvas, const TD2RGene& layout, int pixelsPerMm, int topMm,
+                          double textZoom = 1);
     // The 128 x 128 thumbnail of a layout: the sheet across the full width,
     // at the bottom of the image, with the part numbers that fit.
     static QImage Thumbnail(const TD2RGene& layout);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -25,10 +26,12 @@ QString Q(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// Cut towards zero to a whole pixel.
+// Cut towards zero to a whole pixel. Far beyond any picture the value is held
+// at a bound that every later sum still fits an int.
 int Trunc(double v)
 {
-    return int(std::trunc(v));
+    constexpr double Bound = 1 << 28;
+    return int(std::trunc(std::clamp(v, -Bound, Bound)));
 }
 
 void AddRow(QTreeWidget* tree, const QStringList& cells)
@@ -44,12 +47,41 @@ QFont DefaultFont(double points)
     return f;
 }
 
+// Texts in the sheet grow with the drawing: `points` is their size on a
+// picture 500 pixels wide. Below 7 pixels a text that the rectangle could
+// hold at 7 pixels is written at 7, so that a part large enough never carries
+// an unreadable label.
+constexpr double LeastPixels = 7;
+
+QFont SheetFont(const QPainter& p, double points, double zoom, const QString& text, const QRect& r)
+{
+    QFont f = DefaultFont(std::max(0.5, points * zoom));
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 96;
+    if (points * zoom * dpi / 72 >= LeastPixels)
+        return f;
+    QFont least = QApplication::font();
+    least.setPixelSize(int(LeastPixels));
+    const QFontMetrics fm(least, p.device());
+    return fm.horizontalAdvance(text) <= r.width() && fm.height() <= r.height() ? least : f;
+}
+
+// The part of a rectangle that can show on the picture, with a margin so
+// that edges cut off here stay outside it: a hostile plan may hold
+// rectangles of billions of pixels.
+QRect Visible(const QPainter& p, const QRect& r)
+{
+    const QRect area = p.device() ? QRect(0, 0, p.device()->width(), p.device()->height()) : r;
+    return r.intersected(area.adjusted(-4, -4, 4, 4));
+}
+
 // Hatch lines a fixed number of millimetres apart, drawn as lines rather than
 // a brush pattern: a pattern is in device pixels and all but vanishes on a
 // printer or a high-resolution export.
 void Hatch(QPainter& p, const QRect& r, int pixelsPerMm)
 {
     const int step = std::max(4, pixelsPerMm * 8 / 3);
+    if (r.isEmpty())
+        return;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     p.setPen(QPen(QColor(0, 128, 0), std::max(1, pixelsPerMm / 3)));
@@ -71,11 +103,12 @@ int Bottom(const QRect& r)
     return r.y() + r.height();
 }
 
-void SizesAlongEdges(QPainter& p, const QRect& r, double length, double width)
+void SizesAlongEdges(QPainter& p, const QRect& r, double length, double width, double zoom)
 {
-    const QFontMetrics fm = p.fontMetrics();
     const QString l = Text(length);
     const QString w = Text(width);
+    p.setFont(SheetFont(p, 3, zoom, l.size() > w.size() ? l : w, r));
+    const QFontMetrics fm = p.fontMetrics();
     p.drawText(Trunc((r.x() + Right(r) - fm.horizontalAdvance(l)) / 2.0), r.y() + 1 + fm.ascent(), l);
     p.drawText(r.x() + 1, Trunc((r.y() + Bottom(r) - fm.height()) / 2.0) + fm.ascent(), w);
 }
@@ -130,7 +163,8 @@ void TD2Result::FillNoCut(QTreeWidget* tree, const TD2Rslt& r)
 }
 
 int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, int binL, double scale,
-                          const TD2Rslt& summary, QPainter& p, const TD2RGene& g, int pixelsPerMm, int topMm)
+                          const TD2Rslt& summary, QPainter& p, const TD2RGene& g, int pixelsPerMm, int topMm,
+                          double textZoom)
 {
     const int m = pixelsPerMm;
     p.save();
@@ -169,16 +203,21 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
     if (!line.isEmpty())
         writeLine(line);
 
-    DrawBox(p, QRect(x0, y, Trunc(g.Length / scale), Trunc(g.Width / scale)));
+    DrawBox(p, Visible(p, QRect(x0, y, Trunc(g.Length / scale), Trunc(g.Width / scale))));
     const int bottom = y + Trunc(g.Width / scale);
 
     p.setBrush(Qt::NoBrush); // parts are outlined; texts inside the sheet are transparent
+    // Labels are written in the size type once sizes are shown, else in the header's.
+    double labelPoints = 8;
     for (const TRectEle& e : g.Eles) {
         const QRect r = PixelRect(x0, y, e.X, e.Y, e.Length, e.Width, scale);
-        DrawBox(p, r);
+        const QRect shown = Visible(p, r);
+        if (shown.isEmpty())
+            continue;
+        DrawBox(p, shown);
         if (sw.ShowSize == 1) {
-            p.setFont(DefaultFont(3));
-            SizesAlongEdges(p, r, e.Length, e.Width);
+            SizesAlongEdges(p, r, e.Length, e.Width, textZoom);
+            labelPoints = 3;
         }
         QString label;
         if (sw.ShowXH == 1)
@@ -187,6 +226,8 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
             label += (label.isEmpty() ? QString() : u"-"_s) + Q(e.Name);
         if (sw.ShowDemo == 1)
             label += (label.isEmpty() ? QString() : u"-"_s) + Q(e.Demo);
+        if (!label.isEmpty())
+            p.setFont(SheetFont(p, labelPoints, textZoom, label, r));
         const QFontMetrics fm = p.fontMetrics();
         const int tw = fm.horizontalAdvance(label);
         const int th = label.isEmpty() ? 0 : fm.height();
@@ -207,11 +248,14 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
             if (rc.Length == 0 || rc.Width == 0)
                 continue;
             const QRect r = PixelRect(x0, y, rc.X, rc.Y, rc.Length, rc.Width, scale);
-            Hatch(p, r, m);
+            const QRect shown = Visible(p, r);
+            if (shown.isEmpty())
+                continue;
+            Hatch(p, shown, m);
             p.setPen(QPen(Qt::black, 1));
-            DrawBox(p, r);
+            DrawBox(p, shown);
             if (rc.Length > binL && rc.Width > binW)
-                SizesAlongEdges(p, r, rc.Length, rc.Width);
+                SizesAlongEdges(p, r, rc.Length, rc.Width, textZoom);
         }
     }
     p.restore();
@@ -227,28 +271,26 @@ QImage TD2Result::Thumbnail(const TD2RGene& g)
         return image;
     const double q = g.Length / Side;
     const int height = std::max(1, Trunc(g.Width / q));
-    QImage sheet(Side, height, QImage::Format_RGB888);
-    sheet.fill(Qt::white);
-    {
-        QPainter p(&sheet);
-        p.setFont(DefaultFont(8));
-        p.setPen(Qt::black);
-        p.drawRect(0, 0, Side - 1, height - 1); // an aliased outline covers width + 1 pixels
-        const QFontMetrics fm = p.fontMetrics();
-        for (const TRectEle& e : g.Eles) {
-            const QRect r = PixelRect(0, 0, e.X, e.Y, e.Length, e.Width, q);
-            DrawBox(p, r);
-            const QString no = QString::number(e.No);
-            const int tw = fm.horizontalAdvance(no);
-            const int th = fm.height();
-            if (tw <= r.width() && th <= r.height())
-                p.drawText(Trunc((r.x() + Right(r) - tw) / 2.0), Trunc((r.y() + Bottom(r) - th) / 2.0) + fm.ascent(),
-                           no);
-        }
-    }
-    // Bottom-aligned: a thumbnail taller than the image loses its top.
+    // Bottom-aligned: a sheet taller than the image loses its top. Drawn
+    // straight into the image, so a very long sheet costs no larger picture.
+    const int top = Side - height;
     QPainter p(&image);
-    p.drawImage(QPoint(0, Side - sheet.height()), sheet);
+    p.setFont(DefaultFont(8));
+    p.setPen(Qt::black);
+    const QFontMetrics fm = p.fontMetrics();
+    DrawBox(p, Visible(p, QRect(0, top, Side, height)));
+    for (const TRectEle& e : g.Eles) {
+        const QRect r = PixelRect(0, top, e.X, e.Y, e.Length, e.Width, q);
+        const QRect shown = Visible(p, r);
+        if (shown.isEmpty())
+            continue;
+        DrawBox(p, shown);
+        const QString no = QString::number(e.No);
+        const int tw = fm.horizontalAdvance(no);
+        const int th = fm.height();
+        if (tw <= r.width() && th <= r.height())
+            p.drawText(Trunc((r.x() + Right(r) - tw) / 2.0), Trunc((r.y() + Bottom(r) - th) / 2.0) + fm.ascent(), no);
+    }
     return image;
 }
 

@@ -176,6 +176,7 @@ private slots:
         Calculate(w);
         QCOMPARE(w.NewSchame, first);
         QVERIFY(Read(path).isEmpty());
+        QCOMPARE(w.StatusPanel[0]->text(), u"新方案不优于当前方案，保留当前方案"_s);
 
         // Judged by the priority, equal values keeping the plan shown.
         w.NewRslt = w.CurRslt;
@@ -284,6 +285,47 @@ private slots:
         QVERIFY(m_bells.front().endsWith(u"/ringin.wav"_s));
         QVERIFY(!w.NewSchame.empty());
         QCOMPARE(w.CurSchame, shown);
+    }
+
+    // A run cancelled on changed input leaves the job as it was shown; the
+    // next run on that input is a change again and its plan is taken, so the
+    // file never pairs a plan with a part list it does not cut.
+    void aRunAfterACancelledRunOnChangedInputCountsAsChanged()
+    {
+        TfrmMain& w = Start();
+        const QString path = SavedSmallRun(w);
+        const TD2REleArr shownParts = w.CurEle;
+        const TD2RSchame shownPlan = w.CurSchame;
+        w.treeEle->SetCell(0, EleCol::Count, u"2"_s); // 5 pieces of part 1 become 2
+        LongJob(w);
+        w.treeEle->SetCell(0, EleCol::Count, u"2"_s);
+        Calculate(w, [](TfrmCulcControler* dialog) {
+            QTRY_VERIFY(dialog->ProgressBar2->value() >= 1);
+            dialog->imgCancel->click();
+        });
+        QCOMPARE(w.CurEle, shownParts);
+        QCOMPARE(w.CurSchame, shownPlan);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.D2Rect, 20000);
+
+        // The same changed input again, now run to its end: taken and saved.
+        SetStored("OptTm", u"1"_s);
+        w.LoadPrm();
+        Calculate(w);
+        QCOMPARE(w.CurSchame, w.NewSchame);
+        QCOMPARE(w.CurEle.front().Count, 2);
+        TRecordOnlyLists lists;
+        TD2RSchame plan;
+        TD2RPrm prm;
+        TD2REleArr parts;
+        TD2RRawArr sheets;
+        QCOMPARE(TD2File::LoadProject(lists, path, plan, prm, parts, sheets), TLoadResult::Loaded);
+        QCOMPARE(parts.front().Count, 2);
+        std::vector<int> cut(parts.size());
+        for (const TD2RGene& g : plan)
+            for (const TRectEle& e : g.Eles)
+                cut[size_t(e.No - 1)] += g.Count;
+        for (size_t k = 0; k < parts.size(); ++k)
+            QVERIFY2(cut[k] <= parts[k].Count, qPrintable(u"part %1 cut %2 times"_s.arg(k + 1).arg(cut[k])));
     }
 
     void theLateResultOfACancelledRunLeavesTheNextRunAlone()

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
@@ -76,6 +77,12 @@ void Type(TTreeList* list, const QString& text)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents(); // the editor commits and closes through a queued call
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QAction* MenuEntry(QMenu* menu, const QString& text)
@@ -219,18 +226,170 @@ private slots:
         QVERIFY(w.FileName.isEmpty());
     }
 
-    void openingLeavesRowsBelowTheFileAsTheyWere()
+    void openingEmptiesTheRowsBelowTheFile()
     {
         TfrmMain& w = Start();
         for (int r = 0; r < 10; ++r) {
             w.treeRaw->SetCell(r, RawCol::Name, u"typed %1"_s.arg(r + 1));
             w.treeRaw->SetCell(r, RawCol::Length, u"1000"_s);
+            w.treeEle->SetCell(r, EleCol::Grain, u"0"_s);
         }
         m_box->Dialogs.Files.push_back(Job());
         w.tlOpenFile->trigger();
         QCOMPARE(w.treeRaw->Cell(2, RawCol::Name), u"茶玻"_s);
-        QCOMPARE(w.treeRaw->Cell(3, RawCol::Name), u"typed 4"_s);
-        QCOMPARE(w.treeRaw->Cell(9, RawCol::Name), u"typed 10"_s);
+        QVERIFY(w.treeRaw->Cell(3, RawCol::Name).isEmpty());
+        QVERIFY(w.treeRaw->Cell(9, RawCol::Length).isEmpty());
+        QCOMPARE(w.treeEle->Cell(1, EleCol::Grain), u"1"_s);
+        QVERIFY(w.treeEle->Cell(2, EleCol::Grain).isEmpty());
+    }
+
+    // A file that cannot be read whole, or does not fit the lists, is
+    // refused over a loaded job: lists, job, plan, file name, status and the
+    // job's file on disk stay as they were, and a save still writes the job.
+    void aFileThatCannotBeOpenedChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("info"); // the message box expected, else an error box
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n";
+        const QByteArray root = "<KAVO BladeWidth=\"0\" EdgL=\"0\" EdgR=\"0\" EdgT=\"0\" EdgB=\"0\" BinL=\"100\" "
+                                "BinW=\"100\" wucha=\"0\">\r\n";
+        const auto sheets = [](int n, const QByteArray& length = "2440") -> QByteArray {
+            QByteArray out = "<RLST>\r\n";
+            for (int i = 0; i < n; ++i)
+                out += "<RW XH=\"1\" RN=\"a\" DM=\"\" RL=\"" + length +
+                       "\" RW=\"1830\" RC=\"1\" PRC=\"0\" PRI=\"0\" DBID=\"-1\"/>\r\n";
+            return out + "</RLST>\r\n";
+        };
+        const auto parts = [](int n) -> QByteArray {
+            QByteArray out = "<ELST>\r\n";
+            for (int i = 0; i < n; ++i)
+                out += "<ELE XH=\"1\" EN=\"b\" DM=\"\" EL=\"500\" EW=\"400\" EC=\"1\" XZ=\"1\"/>\r\n";
+            return out + "</ELST>\r\n";
+        };
+        const QByteArray noPlan = "<FYS>\r\n</FYS>\r\n</KAVO>\r\n";
+        const QByteArray layout = "<FYS>\r\n<FPB RI=\"0\" RN=\"a\" RL=\"2440\" RW=\"1830\" RC=\"1\" EA=\"200000\" "
+                                  "MB=\"0\" DBID=\"-1\" PRC=\"0\">\r\n<ELS>\r\n";
+        const QByteArray layoutEnd = "</ELS>\r\n<RCTLST>\r\n</RCTLST>\r\n</FPB>\r\n</FYS>\r\n</KAVO>\r\n";
+
+        QTest::newRow("not XML") << QByteArray("<KAVO <RLST>") << QString();
+        QTest::newRow("a list missing") << head + root + sheets(1) + "</KAVO>\r\n" << QString();
+        QTest::newRow("a number that does not convert")
+            << head + root + sheets(1, "24x0") + parts(1) + noPlan << QString();
+        QTest::newRow("more sheets than rows")
+            << head + root + sheets(51) + parts(1) + noPlan << TD2File::SheetRowsMessage;
+        QTest::newRow("more parts than rows")
+            << head + root + sheets(1) + parts(501) + noPlan << TD2File::PartRowsMessage;
+        QTest::newRow("a document type") << head + "<!DOCTYPE KAVO [<!ENTITY a \"aaaa\">]>\r\n" + root + sheets(1) +
+                                                parts(1) + noPlan
+                                         << QString();
+        QTest::newRow("a sheet a million metres long")
+            << head + root + sheets(1, "1e9") + parts(1) + noPlan << QString();
+        QTest::newRow("a tolerance of a metre")
+            << head + QByteArray(root).replace("wucha=\"0\"", "wucha=\"1000\"") + sheets(1) + parts(1) + noPlan
+            << QString();
+        QTest::newRow("a part off its sheet")
+            << head + root + sheets(1) + parts(1) + layout +
+                   "<EL EI=\"0\" XH=\"1\" EN=\"b\" DM=\"\" PX=\"2000\" PY=\"0\" EL=\"500\" EW=\"400\"/>\r\n" + layoutEnd
+            << QString();
+        QTest::newRow("a layout cut -35 times")
+            << head + root + sheets(1) + parts(1) + QByteArray(layout).replace("RC=\"1\" EA", "RC=\"-35\" EA") +
+                   layoutEnd
+            << QString();
+        QTest::newRow("empty") << QByteArray() << u"-"_s;
+        QTest::newRow("only a declaration") << head << u"-"_s;
+    }
+    void aFileThatCannotBeOpenedChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, info);
+        TfrmMain& w = Start();
+        const QString job = Job();
+        QVERIFY(w.OpenProject(job));
+        w.treeEle->SetCell(5, EleCol::Name, u"typed after opening"_s);
+        const QString before = w.treeRaw->ExportText() + w.treeEle->ExportText();
+        const TD2RRawArr raws = w.CurRaw;
+        const TD2REleArr eles = w.CurEle;
+        const TD2RPrm prm = w.RunPrm;
+        const TD2RSchame plan = w.CurSchame;
+        const QString status = w.StatusPanel[0]->text();
+        const QByteArray onDisk = Read(job);
+        m_box->Dialogs.Infos.clear();
+
+        const QString bad = m_box->Home.Path() + u"/bad.FBL"_s;
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        m_box->Dialogs.Files.push_back(bad);
+        w.tlOpenFile->trigger();
+
+        if (info == u"-"_s) {
+            QVERIFY(m_box->Dialogs.Infos.isEmpty());
+            QVERIFY(m_box->Dialogs.Errors.isEmpty());
+        } else if (info.isEmpty()) {
+            QCOMPARE(m_box->Dialogs.Errors.size(), 1);
+            QVERIFY(!m_box->Dialogs.Errors.front().contains(u'\n'));
+        } else {
+            QCOMPARE(m_box->Dialogs.Infos, QStringList{info});
+        }
+        QCOMPARE(w.treeRaw->ExportText() + w.treeEle->ExportText(), before);
+        QCOMPARE(w.CurRaw, raws);
+        QCOMPARE(w.CurEle, eles);
+        QCOMPARE(w.RunPrm, prm);
+        QCOMPARE(w.CurSchame, plan);
+        QCOMPARE(w.FileName, job);
+        QCOMPARE(w.StatusPanel[1]->text(), job);
+        QCOMPARE(w.StatusPanel[0]->text(), status);
+        QCOMPARE(w.lstGrapSmall->count(), 1);
+        // Saving goes to the job's file and writes the job, not the bad file's.
+        w.tlSave->trigger();
+        QCOMPARE(Read(job), onDisk);
+        QCOMPARE(Read(bad), bytes);
+    }
+
+    void aProjectWithoutAPlanAndNewLeaveNothingStale()
+    {
+        TfrmMain& w = Start();
+        w.OpenProject(Job(true));
+        m_box->Dialogs.Infos.clear();
+        const QString bare = m_box->Home.Path() + u"/bare.FBL"_s;
+        TD2File::SaveProject(w.CurRaw, w.CurEle, bare, {}, w.RunPrm);
+        QVERIFY(w.OpenProject(bare));
+        const auto nothingShown = [&w] {
+            QCOMPARE(w.lstGrapSmall->count(), 0);
+            QCOMPARE(w.pgThumbs->tabText(0), u"缩略图"_s);
+            QCOMPARE(w.treeResult->topLevelItemCount(), 0);
+            QCOMPARE(w.treeBin->topLevelItemCount(), 0);
+            QCOMPARE(w.treeNoCutEle->topLevelItemCount(), 0);
+            QCOMPARE(w.SelLayout, -1);
+            const QImage picture = w.imgPnl->pixmap().toImage();
+            QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::white));
+        };
+        nothingShown();
+        QVERIFY(m_box->Dialogs.Infos.isEmpty()); // no plan is no uncut part
+
+        w.OpenProject(Job(true));
+        QVERIFY(w.CurRslt.RawCount > 0);
+        w.tlNewClick();
+        nothingShown();
+        QCOMPARE(w.CurRslt.RawCount, 0);
+        QVERIFY(w.CurRslt.UseRaws.empty());
+        QVERIFY(w.CurRslt.Bins.empty());
+    }
+
+    void theStatusBarSaysWhichParametersTheNextCalculationUses()
+    {
+        TfrmMain& w = Start();
+        QVERIFY(w.OpenProject(Job()));
+        const QString text = w.StatusPanel[0]->text();
+        QVERIFY2(text.contains(u"刀口损耗 0（项目中为 3.5）"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"板料周边损耗（下） 0（项目中为 10）"_s), qPrintable(text));
+        QVERIFY(!text.contains(u"切割误差"_s));
+        // A project made with the stored parameters says nothing.
+        const QString same = m_box->Home.Path() + u"/same.FBL"_s;
+        TD2File::SaveProject(w.CurRaw, w.CurEle, same, w.CurSchame, w.SetPrm);
+        QVERIFY(w.OpenProject(same));
+        QCOMPARE(w.StatusPanel[0]->text(), u"欢迎使用《卡沃》系列软件！"_s);
     }
 
     void openingAPlanWithUncutPartsShowsThem()
@@ -368,15 +527,19 @@ private slots:
         w.tlZoomMax->trigger(); // nothing selected: nothing happens
         QCOMPARE(w.imgPnl->width(), 500);
         w.OpenProject(Job());
-        QCOMPARE(w.imgPnl->width(), 500);
-        QCOMPARE(w.Scale, 2440.0 / 490);
+        // A new plan is drawn across its pane first.
+        const int start = w.imgPnl->width();
+        QVERIFY(start >= 500);
+        QVERIFY(start <= w.scrollPnl->viewport()->width());
+        QVERIFY(start >= w.scrollPnl->viewport()->width() - 30);
+        QCOMPARE(w.Scale, 2440.0 / (start - 10));
         const int height = w.imgPnl->height();
         w.tlZoomMax->trigger();
-        QCOMPARE(w.imgPnl->width(), 600);
-        QCOMPARE(w.Scale, 2440.0 / 590);
+        QCOMPARE(w.imgPnl->width(), int(start * 1.2));
+        QCOMPARE(w.Scale, 2440.0 / (int(start * 1.2) - 10));
         QVERIFY(w.imgPnl->height() > height);
         w.tlZoomMin->trigger();
-        QCOMPARE(w.imgPnl->width(), 500);
+        QCOMPARE(w.imgPnl->width(), int(int(start * 1.2) / 1.2));
     }
 };
 
