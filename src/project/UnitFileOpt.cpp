@@ -3,6 +3,7 @@
 #include "NumText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -337,6 +338,10 @@ QByteArray TD2File::ProjectBytes(const TD2RRawArr& sheets, const TD2REleArr& par
 void TD2File::SaveProject(const TD2RRawArr& sheets, const TD2REleArr& parts, const QString& fileName,
                           const TD2RSchame& plan, const TD2RPrm& prm)
 {
+    // A pipe or a device under that name would be replaced by a plain file.
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isFile())
+        throw TFileError(u"无法保存到 %1：它不是普通文件"_s.arg(fileName));
     bool encoded = false;
     const QByteArray bytes = ProjectBytes(sheets, parts, plan, prm, &encoded);
     if (!encoded)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +109,16 @@ TEST_F(KavoTool, BadInputGivesOneLineAndStatus2)
         EXPECT_EQ(Read(out), "old plan") << c.what;
     }
     EXPECT_FALSE(QFile::exists(Path(u"no/such/out.FBL"_s)));
+
+    // A pipe or a device named as the output is left as it is.
+    const QString fifo = Path(u"pipe.FBL"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& target : {fifo, u"/dev/null"_s}) {
+        const Result r = Kavo({u"optimize"_s, good, u"-o"_s, target});
+        EXPECT_EQ(r.Status, 2) << qPrintable(target);
+        EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.constData();
+        EXPECT_FALSE(QFileInfo(target).isFile());
+    }
 }
 
 TEST_F(KavoTool, OptimizeWritesThePlanAndSummaryReadsIt)

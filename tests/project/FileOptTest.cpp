@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -214,14 +217,33 @@ TEST(ProjectFile, BadFilesRaiseAClearErrorAndKeepThePlan)
     QByteArray noPlan = good;
     noPlan.truncate(noPlan.indexOf("<FYS>"));
     noPlan += "</KAVO>\r\n";
+    const auto with = [&good](const char* from, const QByteArray& to) {
+        QByteArray bytes = good;
+        EXPECT_TRUE(bytes.contains(from)) << from;
+        return bytes.replace(from, to);
+    };
+    const QByteArray longNumber = "EL=\"" + QByteArray(1000, '9') + "x\"";
     const struct {
         const char* what;
         QByteArray bytes;
         const char* inMessage;
     } cases[] = {
-        {"not XML", "this is not a project", "XML"}, {"cut short", good.left(good.size() / 2), "XML"},
-        {"a list missing", noPlan, "切割方案"},      {"a number that does not convert", badNumber, "24x0"},
+        {"not XML", "this is not a project", "XML"},
+        {"cut short", good.left(good.size() / 2), "XML"},
+        {"a list missing", noPlan, "切割方案"},
+        {"a number that does not convert", badNumber, "24x0"},
         {"an attribute missing", missingAttr, "EC"},
+        {"a document type", with("?>\r\n", "?>\r\n<!DOCTYPE KAVO [<!ENTITY a \"b\">]>\r\n"), "DOCTYPE"},
+        {"a layout sheet a million metres long",
+         with("RL=\"2440\" RW=\"1830\" RC=\"2\"", "RL=\"1e9\" RW=\"1830\" RC=\"2\""), "RL=\"1e9\" 超出允许的范围"},
+        {"a part sheet of no size", with("RL=\"1830\"", "RL=\"0.01\""), "RL=\"0.01\""},
+        {"a layout cut -35 times", with("RW=\"1830\" RC=\"2\"", "RW=\"1830\" RC=\"-35\""), "RC=\"-35\""},
+        {"a negative quantity", with("EC=\"4\"", "EC=\"-4\""), "EC=\"-4\""},
+        {"a part off its sheet", with("PX=\"10\"", "PX=\"2000\""), "超出所在原材 2440×1830"},
+        {"a remnant off its sheet", with("PX=\"730\"", "PX=\"1e300\""), "超出所在原材"},
+        {"a tolerance of a metre", with("wucha=\"1\"", "wucha=\"1000\""), "wucha"},
+        {"a part area beyond its sheet", with("EA=\"", "EA=\"9"), "EA"},
+        {"a number of a thousand digits", with("EL=\"716.5\"", longNumber), "9999…\" 不是有效的数字"},
     };
     for (const auto& c : cases) {
         Job j;
@@ -268,4 +290,63 @@ TEST(ProjectFile, SavingReplacesTheFileWholeOrNotAtAll)
     EXPECT_THROW(
         TD2File::LoadProject(lists, dir.filePath(u"none.FBL"_s), loaded.Plan, loaded.Prm, loaded.Parts, loaded.Sheets),
         TFileError);
+}
+
+// Windows writes the euro sign of code page 936 as the single byte 0x80;
+// such a file reads it as "€" and writes it back byte for byte.
+TEST(ProjectFile, TheEuroSignOfWindowsFilesSurvives)
+{
+    const QByteArray windows = "\x80 \xD6\xD0\x80\x81\x80"; // € 中 € and the character 81 80
+    const QString text = DecodeGbk(windows);
+    EXPECT_EQ(text.left(4), u"€ 中€"_s);
+    EXPECT_EQ(text.size(), 5);
+    EXPECT_NE(text.back(), QChar(0x20AC)); // 0x80 after a lead byte is part of its character
+    bool ok = false;
+    EXPECT_EQ(EncodeGbk(text, &ok), windows);
+    EXPECT_TRUE(ok);
+
+    Job j = SampleJob();
+    j.Sheets[0].Name = "€ 玻璃";
+    const QByteArray bytes = Bytes(j);
+    EXPECT_TRUE(bytes.contains("RN=\"\x80 "));
+    EXPECT_EQ(Load(bytes).Sheets[0].Name, "€ 玻璃");
+    EXPECT_EQ(Bytes(Load(bytes)), bytes);
+}
+
+TEST(ProjectFile, TextThatCannotBeEncodedIsReported)
+{
+    bool ok = true;
+    EncodeGbk(u"a"_s + QChar(0xD800) + u"b"_s, &ok); // a lone surrogate
+    EXPECT_FALSE(ok);
+    EncodeGbk(u"玻璃"_s, &ok);
+    EXPECT_TRUE(ok);
+}
+
+// Nested entities would expand a few kilobytes to gigabytes: the document
+// type is refused before any of them is read.
+TEST(ProjectFile, EntitiesAreNeverExpanded)
+{
+    QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE KAVO [\n<!ENTITY a0 \"aaaaaaaaaa\">\n";
+    for (int i = 1; i < 10; ++i)
+        bomb += "<!ENTITY a" + QByteArray::number(i) + " \"" +
+                QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+    bomb += "]>\n<KAVO BladeWidth=\"&a9;\"><RLST/><ELST/><FYS/></KAVO>\n";
+    Job j;
+    TRecordOnlyLists lists;
+    EXPECT_THROW(TD2File::LoadProjectBytes(lists, bomb, j.Plan, j.Prm, j.Parts, j.Sheets), TFileError);
+}
+
+TEST(ProjectFile, OnlyAPlainFileIsReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"pipe.FBL"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Job j = SampleJob();
+    try {
+        TD2File::SaveProject(j.Sheets, j.Parts, fifo, j.Plan, j.Prm);
+        ADD_FAILURE() << "a pipe was replaced";
+    } catch (const TFileError& e) {
+        EXPECT_TRUE(e.Message().contains(u"不是普通文件"_s)) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }

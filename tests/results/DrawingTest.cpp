@@ -3,6 +3,7 @@
 #include "D2Config.h"
 #include "UnitD2RectDisp.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTreeWidget>
@@ -195,6 +196,68 @@ private slots:
         QVERIFY(written(all, allTop, 0, 0, 800, 500) > 0);
         QCOMPARE(written(all, allTop, 1000, 0, 300, 300), 0);
         QVERIFY(written(all, allTop, 1000, 500, 900, 450) > 0);
+    }
+
+    // Sizes are written larger as the drawing is zoomed, and never in type
+    // too small to read where the part has room for it.
+    void sizeTextsGrowWithTheZoom_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("least"); // the least height of the size text in pixels
+        QTest::addColumn<int>("most");
+        QTest::newRow("the starting picture") << 1.0 << 5 << 10;
+        QTest::newRow("zoomed in four times") << 1.2 * 1.2 * 1.2 * 1.2 << 5 << 14;
+        QTest::newRow("a large picture") << 4.0 << 11 << 22;
+    }
+    void sizeTextsGrowWithTheZoom()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, least);
+        QFETCH(int, most);
+        TD2RGene g = Layout(2000, 1000);
+        g.Eles = {{0, 1, "门", "", 0, 0, 1600, 800}};
+        const int width = int(490 * zoom) + 10;
+        const double scale = 2000.0 / (width - 10);
+        QImage image(width, int(1000 / scale) + 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        int bottom;
+        {
+            QPainter p(&image);
+            bottom = TD2Result::DrawLayout(0, 1, TShowSet{0, 0, 0, 1, 0}, 100, 100, scale, TD2Rslt{}, p, g, 3, 1, zoom);
+        }
+        // The length is written centred under the part's top edge: the rows it inks.
+        const int top = bottom - int(1000 / scale);
+        const int centre = 3 + int(800 / scale);
+        int first = -1, last = -1;
+        for (int y = top + 2; y < top + int(800 / scale) / 2; ++y)
+            for (int x = centre - 40; x < centre + 40; ++x)
+                if (image.pixelColor(x, y).lightness() < 160) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        const int height = last - first + 1;
+        QVERIFY2(first > 0 && height >= least && height <= most, qPrintable(QString::number(height)));
+    }
+
+    // A plan read from a hostile file may hold rectangles of billions of
+    // pixels: drawing them costs no more than drawing the picture.
+    void hugeRectanglesAreDrawnQuickly()
+    {
+        TD2RGene g = Layout(100000, 100000);
+        g.Eles = {{0, 1, "门", "", 0, 0, 100000, 50000}};
+        g.Rects = {{0, 0, 100000, 100000}};
+        QElapsedTimer clock;
+        clock.start();
+        QImage image(500, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            TD2Result::DrawLayout(0, 1, TShowSet{}, 100, 100, 0.0001, TD2Rslt{}, p, g, 3, 1);
+        }
+        const QImage thin = TD2Result::Thumbnail(Layout(0.1, 100000));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(thin.size(), QSize(128, 128));
+        QVERIFY(Inked(image, QRect(0, 400, 500, 100)) > 1000); // hatched to the picture's edge
     }
 
     void partsLinesWrapAtTheRightEdge()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 TD2RGene Layout(const char* name, const char* dbId, double length, double width, int count)
@@ -112,4 +114,32 @@ TEST(Summary, SizeTextsAreTheShortestNumbers)
 {
     EXPECT_EQ(TD2Result::SizeText(2440, 1830), "2440×1830");
     EXPECT_EQ(TD2Result::SizeText(612.5, 0.1 + 0.2), "612.5×0.3");
+}
+
+// A plan of many distinct sheets, parts and remnants is summed up in linear
+// time: a hundred thousand of each took twenty seconds when each was looked
+// up among the ones before.
+TEST(Summary, ManyDistinctSheetsAndRemnantsAreQuick)
+{
+    constexpr int Layouts = 100000;
+    TD2RSchame plan(Layouts);
+    TD2REleArr parts;
+    for (int i = 0; i < Layouts; ++i) {
+        TD2RGene& g = plan[size_t(i)];
+        g.Name = "白玻";
+        g.Length = 2000 + i * 0.01;
+        g.Width = 1000;
+        g.Count = 1;
+        g.Eles = {{0, i + 1, "件", "", 0, 0, 500, 400}};
+        g.Rects = {{500, 0, 1500 + i * 0.01, 1000}};
+        parts.push_back({i + 1, "件", "", 500, 400, 2, 1});
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const TD2Rslt r = TD2Result::BuildRslt(plan, TD2RPrm{}, parts);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(r.UseRaws.size(), size_t(Layouts));
+    EXPECT_EQ(r.Bins.size(), size_t(Layouts));
+    EXPECT_EQ(r.NoCuts.size(), size_t(Layouts));
+    EXPECT_EQ(r.UseRaws.back().Size, "2999.99×1000");
+    EXPECT_EQ(r.Bins[7].Count, 1);
 }
