@@ -233,6 +233,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     SetupLists();
     LoadPrm();
     LoadShowSet();
+    // Said now rather than at the first change that fails.
+    if (const QString warning = TsysData::Current().ReadOnlyWarning(); !warning.isEmpty())
+        ShowInfo(warning);
 }
 
 TfrmMain::~TfrmMain()

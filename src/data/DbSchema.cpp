@@ -20,10 +20,15 @@ QString Resource(const QString& name, bool* found = nullptr)
     return ok ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-int UserVersion(QSqlDatabase& db)
+int UserVersion(QSqlDatabase& db, QString* error)
 {
     QSqlQuery q(db);
-    return q.exec(u"PRAGMA user_version"_s) && q.next() ? q.value(0).toInt() : -1;
+    if (q.exec(u"PRAGMA user_version"_s) && q.next())
+        return q.value(0).toInt();
+    // The reason is the statement's: the connection itself reports none.
+    if (error)
+        *error = q.lastError().text();
+    return -1;
 }
 
 } // namespace
@@ -104,18 +109,15 @@ bool TDbSchema::Create(const QString& path, QString* error)
 
 bool TDbSchema::Upgrade(QSqlDatabase& db, QString* error)
 {
-    const int version = UserVersion(db);
-    if (version < 0) {
-        if (error)
-            *error = db.lastError().text();
+    const int version = UserVersion(db, error);
+    if (version < 0)
         return false;
-    }
     if (version >= Version)
         return true;
     // An empty or foreign file is no program database to bring up to date.
     if (!db.tables().contains(u"fxPrm"_s, Qt::CaseInsensitive)) {
         if (error)
-            *error = u"%1 不是本程序的数据库"_s.arg(db.databaseName());
+            *error = u"这不是本程序的数据库（没有参数表 fxPrm）"_s;
         return false;
     }
     if (!db.transaction()) {

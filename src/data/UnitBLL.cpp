@@ -107,6 +107,26 @@ public:
         return *v;
     }
     std::string Text(int column) const { return m_t.Cell(m_row, column).toStdString(); }
+    // A length or width within what a job may hold.
+    double Size(int column) const
+    {
+        const double v = Real(column);
+        if (!SizeInRange(v))
+            throw TInputError(u"%1第 %2 行：尺寸 “%3” 必须在 %4 到 %5 毫米之间。"_s.arg(m_list)
+                                  .arg(m_row + 1)
+                                  .arg(m_t.Cell(m_row, column))
+                                  .arg(TLimits::MinSize)
+                                  .arg(TLimits::MaxSize));
+        return v;
+    }
+    int32_t Count(int column) const
+    {
+        const int32_t v = Int(column);
+        if (v < 0)
+            throw TInputError(
+                u"%1第 %2 行：数量 “%3” 不能为负数。"_s.arg(m_list).arg(m_row + 1).arg(m_t.Cell(m_row, column)));
+        return v;
+    }
 
 private:
     const TCellTable& m_t;
@@ -292,9 +312,9 @@ bool TBLL::ReadInput(const TCellTable& raws, const TCellTable& eles, TD2REleArr&
         r.DbID = dbId.isEmpty() ? "-1" : dbId.toStdString();
         r.Demo = c.Text(RawCol::Demo);
         r.Price = Empty(raws, row, RawCol::Price) ? 0 : c.Real(RawCol::Price);
-        r.Length = c.Real(RawCol::Length);
-        r.Width = c.Real(RawCol::Width);
-        r.Count = c.Int(RawCol::Count);
+        r.Length = c.Size(RawCol::Length);
+        r.Width = c.Size(RawCol::Width);
+        r.Count = c.Count(RawCol::Count);
         r.Prio = raws.Cell(row, RawCol::Prio) == u"优先"_s ? 1 : 0;
         rawArr.push_back(std::move(r));
     }
@@ -311,9 +331,9 @@ bool TBLL::ReadInput(const TCellTable& raws, const TCellTable& eles, TD2REleArr&
         e.No = c.Int(EleCol::No);
         e.Name = c.Text(EleCol::Name);
         e.Demo = c.Text(EleCol::Demo);
-        e.Length = c.Real(EleCol::Length);
-        e.Width = c.Real(EleCol::Width);
-        e.Count = c.Int(EleCol::Count);
+        e.Length = c.Size(EleCol::Length);
+        e.Width = c.Size(EleCol::Width);
+        e.Count = c.Count(EleCol::Count);
         e.NoGrain = eles.Cell(row, EleCol::Grain) == u"0"_s ? 0 : 1;
         eleArr.push_back(std::move(e));
     }

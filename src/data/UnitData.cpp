@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
@@ -138,15 +138,37 @@ bool TsysData::EnsureOpen(QString* reason)
 std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql)
 {
     TsysData& data = TsysData::Current();
-    if (!data.EnsureOpen()) {
-        ShowInfo(DbFailMessage);
+    QString reason;
+    if (!data.EnsureOpen(&reason)) {
+        // Said once: the readers at start-up would otherwise repeat it box after box.
+        if (reason != data.m_reported) {
+            data.m_reported = reason;
+            ShowInfo(data.FaultMessage(reason));
+        }
         return std::make_unique<QSqlQuery>();
     }
+    data.m_reported.clear();
     auto query = std::make_unique<QSqlQuery>(data.Connection());
     query->setForwardOnly(true);
     if (!query->exec(sql))
-        ShowInfo(DbFailMessage);
+        ShowInfo(data.FaultMessage(query->lastError().text()));
     return query;
+}
+
+QString TsysData::FaultMessage(const QString& reason) const
+{
+    return DbFailMessage + u"\n"_s + QDir::toNativeSeparators(m_path) + u"\n"_s + reason;
+}
+
+QString TsysData::ReadOnlyWarning() const
+{
+    const QFileInfo file(m_path);
+    if (!file.exists())
+        return {};
+    // Changes also need the folder, for the journal written beside the file.
+    if (file.isWritable() && QFileInfo(file.absolutePath()).isWritable())
+        return {};
+    return u"数据库 %1 是只读的：设置、物料库存和标签的修改都无法保存。"_s.arg(QDir::toNativeSeparators(m_path));
 }
 
 void SetSQL(const QString& sql)
@@ -179,7 +201,7 @@ bool ExecCommon()
     const TsysData::TCommon& common = data.QueryCommon;
     QString reason;
     if (!data.EnsureOpen(&reason))
-        throw TDbError(DbFailMessage + u"\n"_s + reason);
+        throw TDbError(data.FaultMessage(reason));
     QSqlQuery query(data.Connection());
     if (!query.prepare(common.Text))
         throw TDbError(query.lastError().text() + u"\n"_s + common.Text);

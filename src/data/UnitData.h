@@ -64,6 +64,10 @@ public:
     // created. False with the reason when the database cannot be reached.
     bool EnsureOpen(QString* reason = nullptr);
     QSqlDatabase& Connection() { return myCon; }
+    // The data layer's message, the file and the reason, for one box.
+    QString FaultMessage(const QString& reason) const;
+    // A warning when the database can be read but not changed; empty when it can.
+    QString ReadOnlyWarning() const;
 
     // The shared change statement: its text and its parameters, set by name.
     struct TCommon {
@@ -75,8 +79,10 @@ public:
     TCommon QueryCommon;
 
 private:
+    friend std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql);
     QString m_path;
     QSqlDatabase myCon;
+    QString m_reported; // the fault last shown, so that it is shown once
 };
 
 // Runs a SELECT. When it cannot run, shows the database message and returns

@@ -44,7 +44,7 @@ QString TMessageBoxDialogs::OpenFileName(const QString& filter)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                    : QString();
+                                                                                   : QString();
 }
 
 QString TMessageBoxDialogs::SaveFileName(const QString& filter, const QString& defaultSuffix)
@@ -54,7 +54,7 @@ QString TMessageBoxDialogs::SaveFileName(const QString& filter, const QString& d
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                    : QString();
+                                                                                   : QString();
 }
 
 bool IsEditEmpty(QLineEdit* edit, const QString& message)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -221,7 +223,9 @@ TEST_F(Database, ARefusedStatementChangesNothingAndIsNoSuccess)
     EXPECT_THROW(ExecCommon(), TDbError);                 // a marker without a value
     // A select that cannot run says so once and hands back an unopened query.
     EXPECT_FALSE(OpenQuery(u"SELECT * FROM fxNothing"_s)->isActive());
-    EXPECT_EQ(m_dialogs.Infos, QStringList{DbFailMessage});
+    ASSERT_EQ(m_dialogs.Infos.size(), 1);
+    EXPECT_TRUE(m_dialogs.Infos.front().startsWith(DbFailMessage));
+    EXPECT_TRUE(m_dialogs.Infos.front().contains(u"fxNothing"_s)); // the database's reason
 }
 
 TEST_F(Database, SettingsReadAndWrite)
@@ -304,7 +308,7 @@ TEST_F(Database, ConfigurationTablesWithoutARowGiveTheDefaults)
     EXPECT_TRUE(m_dialogs.Infos.isEmpty());
 }
 
-TEST(DatabaseFile, AMissingDatabaseIsReportedOnEveryReadAndNeverCreated)
+TEST(DatabaseFile, AMissingDatabaseIsReportedOnceWithItsPathAndNeverCreated)
 {
     TRecordingDialogs dialogs;
     TTestHome home(false);
@@ -313,7 +317,10 @@ TEST(DatabaseFile, AMissingDatabaseIsReportedOnEveryReadAndNeverCreated)
     EXPECT_EQ(bll.ReadPrm(), TD2RPrm{});
     EXPECT_EQ(bll.ReadConfig(), TConfig{});
     EXPECT_EQ(bll.ReadShowSet(), TShowSet{});
-    EXPECT_EQ(dialogs.Infos, QStringList(3, DbFailMessage));
+    ASSERT_EQ(dialogs.Infos.size(), 1);
+    EXPECT_TRUE(dialogs.Infos.front().startsWith(DbFailMessage));
+    EXPECT_TRUE(dialogs.Infos.front().contains(home.DatabasePath())) << dialogs.Infos.front().toStdString();
+    EXPECT_TRUE(dialogs.Infos.front().contains(u"找不到数据库文件"_s));
     EXPECT_THROW(bll.SavePnlWidth(100), TDbError);
     EXPECT_FALSE(QFile::exists(home.DatabasePath()));
 
@@ -372,8 +379,42 @@ TEST(DatabaseFile, AnEmptyFileIsNoDatabaseAndStaysAsItIs)
     empty.close();
     TsysData data;
     EXPECT_EQ(TBLL().ReadPrm(), TD2RPrm{});
-    EXPECT_EQ(dialogs.Infos, QStringList{DbFailMessage});
+    ASSERT_EQ(dialogs.Infos.size(), 1);
+    EXPECT_TRUE(dialogs.Infos.front().contains(u"不是本程序的数据库"_s)) << dialogs.Infos.front().toStdString();
     EXPECT_EQ(QFileInfo(home.DatabasePath()).size(), 0);
+}
+
+// A file of another kind: the reason is the database's, not an empty line.
+TEST(DatabaseFile, AForeignFileSaysWhy)
+{
+    TRecordingDialogs dialogs;
+    TTestHome home(false);
+    QFile foreign(home.DatabasePath());
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray(4096, 'x'));
+    foreign.close();
+    TsysData data;
+    QString reason;
+    EXPECT_FALSE(data.EnsureOpen(&reason));
+    EXPECT_FALSE(reason.trimmed().isEmpty());
+    EXPECT_EQ(TBLL().ReadConfig(), TConfig{});
+    ASSERT_EQ(dialogs.Infos.size(), 1);
+    EXPECT_TRUE(dialogs.Infos.front().endsWith(reason)) << dialogs.Infos.front().toStdString();
+    EXPECT_THROW(TBLL().SavePnlWidth(100), TDbError);
+    EXPECT_EQ(QFileInfo(home.DatabasePath()).size(), 4096);
+}
+
+TEST(DatabaseFile, AReadOnlyDatabaseIsToldAtOnce)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write any file";
+    TRecordingDialogs dialogs;
+    TTestHome home;
+    TsysData data;
+    EXPECT_TRUE(data.ReadOnlyWarning().isEmpty());
+    QFile::setPermissions(home.DatabasePath(), QFile::ReadOwner);
+    EXPECT_TRUE(data.ReadOnlyWarning().contains(home.DatabasePath()));
+    EXPECT_EQ(TBLL().ReadPrm(), TD2RPrm{}); // still read
 }
 
 TEST_F(Database, ACommandThatFailsReachesTheErrorBox)

@@ -118,6 +118,10 @@ TEST(InputRules, ARequiredCellThatDoesNotConvertStopsTheCalculation)
         {"a quantity of 2.5", Sheets({}), Parts({{u"P"_s, u""_s, u"100"_s, u"100"_s, u"2.5"_s}}), "2.5"},
         {"a pasted length", Sheets({{u""_s, u"A"_s, u""_s, u"24x0"_s, u"1830"_s, u""_s, u"5"_s}}), Parts({}), "24x0"},
         {"a price", Sheets({{u""_s, u"A"_s, u""_s, u"2440"_s, u"1830"_s, u"贵"_s, u"5"_s}}), Parts({}), "贵"},
+        {"a sheet a million metres long", Sheets({{u""_s, u"A"_s, u""_s, u"1e9"_s, u"1830"_s, u""_s, u"5"_s}}),
+         Parts({}), "1e9"},
+        {"a part of no size", Sheets({}), Parts({{u"P"_s, u""_s, u"0"_s, u"100"_s, u"1"_s}}), "0"},
+        {"a negative quantity", Sheets({}), Parts({{u"P"_s, u""_s, u"100"_s, u"100"_s, u"-3"_s}}), "-3"},
     };
     for (const auto& c : cases) {
         try {
