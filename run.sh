@@ -11,4 +11,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "  or use the command-line tool:             $KAVO_BUILD/bin/kavo --help"
     exit 1
 fi
-exec "$KAVO_BUILD/bin/KAVOCut" "$@"
+args=()
+while IFS= read -r line; do args+=("$line"); done < <(kavo_example_args "$@")
+exec "$KAVO_BUILD/bin/KAVOCut" "${args[@]}"

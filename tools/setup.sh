@@ -3,7 +3,7 @@
 
 KAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KAVO_BUILD="$KAVO_ROOT/build"
-KAVO_PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev libqt6sql6-sqlite libqt6svg6 qt6-multimedia-dev libgtest-dev fonts-wqy-microhei)
+KAVO_PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev libqt6sql6-sqlite libqt6svg6 qt6-multimedia-dev libgtest-dev fonts-wqy-microhei qt6-translations-l10n)
 
 kavo_install_packages() {
     local missing=()
@@ -24,4 +24,23 @@ kavo_build() {
         cmake -S "$KAVO_ROOT" -B "$KAVO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
     cmake --build "$KAVO_BUILD"
+}
+
+# The arguments of run.sh with the example job replaced by a fresh copy in the
+# user's data folder, so that the calculation, which saves at once, writes
+# there and never into the checkout. One argument per line on stdout.
+kavo_example_args() {
+    local example copy arg
+    example="$(realpath "$KAVO_ROOT/resources/example.FBL")"
+    copy="${XDG_DATA_HOME:-$HOME/.local/share}/KAVOCut/example.FBL"
+    for arg in "$@"; do
+        if [ -f "$arg" ] && [ "$(realpath "$arg")" = "$example" ]; then
+            mkdir -p "$(dirname "$copy")"
+            cp "$example" "$copy"
+            chmod u+w "$copy"
+            echo "Opening a copy of the example: $copy" >&2
+            arg="$copy"
+        fi
+        printf '%s\n' "$arg"
+    done
 }

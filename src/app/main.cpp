@@ -1,5 +1,6 @@
 // KAVOCut: the desktop program.
 
+#include "QtChinese.h"
 #include "UnitDataUi.h"
 #include "UnitMain.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     app.setApplicationDisplayName(u"《卡沃》系列软件"_s);
     app.setApplicationVersion(QStringLiteral(KAVO_VERSION));
     app.setWindowIcon(QIcon(u":/icons/kavocut.svg"_s));
+    InstallQtChinese(app);
 
     TMessageBoxDialogs dialogs;
     SetDialogs(&dialogs);

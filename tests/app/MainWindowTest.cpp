@@ -3,6 +3,7 @@
 // drawings switched and zoomed.
 
 #include "FileType.h"
+#include "QtChinese.h"
 #include "GridView.h"
 #include "TreeList.h"
 #include "UnitBLL.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +156,14 @@ private slots:
         QVERIFY(w.tlOpt->isEnabled());
         QVERIFY(!w.tlWuLiao->isEnabled());
         QVERIFY(w.tlNew->isEnabled());
+    }
+
+    void qtsOwnButtonsSpeakChinese()
+    {
+        QVERIFY(InstallQtChinese(*QCoreApplication::instance()));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), u"确定"_s);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), u"取消"_s);
     }
 
     void aRefusedFileTypeRegistrationIsReportedAndStartUpGoesOn()
