@@ -3,6 +3,7 @@
 #include "NumText.h"
 #include "UnitData.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +38,11 @@ uint8_t Choice(int32_t stored)
 {
     return stored >= 1 && stored <= 3 ? uint8_t(stored - 1) : 0;
 }
+
+// A larger tolerance puts parts off the sheet; millions of list rows need
+// gigabytes at every start.
+constexpr int32_t MaxTolerance = 10;
+constexpr int32_t MaxListRows = 10000;
 
 bool Exec(const QString& sql, const QMap<QString, QString>& texts)
 {
@@ -147,7 +153,16 @@ TD2RPrm TBLL::ReadPrm() const
     read.BinW = r.Int("BinW");
     read.lingyin = r.Int("lingyin");
     read.wucha = r.Int("wucha");
-    return r.ok ? read : prm;
+    if (!r.ok)
+        return prm;
+    // Stored before the dialog checked its boxes: nothing that lets parts
+    // overlap or leave the sheet.
+    read.wucha = std::clamp(read.wucha, 0, MaxTolerance);
+    if (!(read.Blade >= 0))
+        read.Blade = 0;
+    for (int32_t* edge : {&read.EdgT, &read.EdgB, &read.EdgL, &read.EdgR})
+        *edge = std::max(*edge, 0);
+    return read;
 }
 
 TConfig TBLL::ReadConfig() const
@@ -181,7 +196,14 @@ TConfig TBLL::ReadConfig() const
     read.eleWidth = r.Text("eleWidth");
     read.eleCount = r.Text("eleCount");
     read.eleWL = r.Text("eleWL");
-    return r.ok ? read : config;
+    if (!r.ok)
+        return config;
+    // A row count no list can be built with, stored before the dialog checked it.
+    if (read.rawRC < 1 || read.rawRC > MaxListRows)
+        read.rawRC = config.rawRC;
+    if (read.eleRC < 1 || read.eleRC > MaxListRows)
+        read.eleRC = config.eleRC;
+    return read;
 }
 
 TShowSet TBLL::ReadShowSet() const
