@@ -6,6 +6,8 @@
 #include <QDialog>
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
@@ -25,6 +27,9 @@ public:
     void btnOKClick();
 
     QTabWidget* Pages;
+    // Shows the controls that are hidden by default; ticked at the start when
+    // one of them holds something other than its default.
+    QCheckBox* chkAdvanced;
     QRadioButton* optPrioUti;
     QRadioButton* optPrioCut;
     QRadioButton* optPrioPrice;
@@ -37,10 +42,14 @@ public:
     QLineEdit* txtWch;
     QLineEdit* txtBinL;
     QLineEdit* txtBinW;
+    QLabel* lblBladeWidth;
     QLineEdit* txtBladeWidth;
     QCheckBox* chkWenLu;
     QCheckBox* CheckBox1;
     QSlider* TrackBar1;
+    QGroupBox* grpFirCut;
+    QGroupBox* grpLayOut;
+    QGroupBox* grpEdge;
     QLineEdit* txtedgeTop;
     QLineEdit* txtEdgB;
     QLineEdit* txtedgeLeft;
@@ -59,4 +68,7 @@ protected:
 
 private:
     void Fill();
+    void ShowAdvanced(bool on);
+
+    QList<QWidget*> m_advanced;
 };
