@@ -321,6 +321,45 @@ void TfrmSettings::Fill()
                             p.EdgB != 0 || p.EdgL != 0 || p.EdgR != 0 || p.WenLu == 1);
 }
 
+bool TfrmSettings::CheckNumbers()
+{
+    const struct {
+        const char16_t* column;
+        QString text;
+        QWidget* field;
+        int row; // of the grid's "修改为" column
+    } boxes[] = {
+        {u"wucha", txtWch->text(), txtWch, -1},
+        {u"BinL", txtBinL->text(), txtBinL, -1},
+        {u"BinW", txtBinW->text(), txtBinW, -1},
+        {u"Blade", txtBladeWidth->text(), txtBladeWidth, -1},
+        {u"EdgT", txtedgeTop->text(), txtedgeTop, -1},
+        {u"EdgL", txtedgeLeft->text(), txtedgeLeft, -1},
+        {u"EdgR", txtedgeRight->text(), txtedgeRight, -1},
+        {u"EdgB", txtEdgB->text(), txtEdgB, -1},
+        {u"rawRC", Trimmed(GridView1, 7), GridView1, 7},
+        {u"eleRC", Trimmed(GridView2, 5), GridView2, 5},
+    };
+    for (const auto& box : boxes) {
+        const QString refusal = TBLL::SettingRefusal(QString::fromUtf16(box.column), box.text);
+        if (refusal.isEmpty())
+            continue;
+        for (int page = 0; page < Pages->count(); ++page)
+            if (Pages->widget(page)->isAncestorOf(box.field))
+                Pages->setCurrentIndex(page);
+        if (!box.field->isVisibleTo(this)) // an advanced box
+            chkAdvanced->setChecked(true);
+        if (auto* edit = qobject_cast<QLineEdit*>(box.field))
+            edit->selectAll();
+        else
+            static_cast<TGridView*>(box.field)->setCurrentCell(box.row, 2);
+        box.field->setFocus();
+        ShowInfo(refusal);
+        return false;
+    }
+    return true;
+}
+
 void TfrmSettings::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -334,6 +373,9 @@ void TfrmSettings::btnOKClick()
     // "保存(&S)" by its key leaves the caption editor open: store what it holds.
     GridView1->CommitEditing();
     GridView2->CommitEditing();
+    // Both tables or neither: a refused box leaves the stored settings as they were.
+    if (!CheckNumbers())
+        return;
     RunCommand([this] {
         const auto orDefault = [](const QString& text, const QString& fallback) {
             return text.isEmpty() ? fallback : text;

@@ -23,7 +23,9 @@ public:
     bool DispChanged = false; // a caption cell or a show box was touched
 
     // Stores both tables as the dialog shows them; closes it when the
-    // parameters were stored. Errors go to the standard error box.
+    // parameters were stored. A box holding a number out of its range is named
+    // in a message and focused, and nothing is stored. Errors go to the
+    // standard error box.
     void btnOKClick();
 
     QTabWidget* Pages;
@@ -69,6 +71,9 @@ protected:
 private:
     void Fill();
     void ShowAdvanced(bool on);
+    // The first number box whose text cannot be stored is named, brought to
+    // the front and focused; false then.
+    bool CheckNumbers();
 
     QList<QWidget*> m_advanced;
 };
