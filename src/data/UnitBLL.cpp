@@ -3,7 +3,9 @@
 #include "NumText.h"
 #include "UnitData.h"
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +38,37 @@ private:
 uint8_t Choice(int32_t stored)
 {
     return stored >= 1 && stored <= 3 ? uint8_t(stored - 1) : 0;
+}
+
+// A larger tolerance puts parts off the sheet; millions of list rows need
+// gigabytes at every start.
+constexpr int32_t MaxTolerance = 10;
+constexpr int32_t MaxListRows = 10000;
+
+// What a settings box takes.
+struct NumberRule {
+    const char16_t* name;
+    int32_t min;
+    int32_t max;
+    bool decimals;
+};
+
+const NumberRule* FindRule(const QString& column)
+{
+    static const QMap<QString, NumberRule> rules = {
+        {u"wucha"_s, {u"切割误差", 0, MaxTolerance, false}},
+        {u"BinL"_s, {u"余料可再利用尺寸（长）", 0, 100000, false}},
+        {u"BinW"_s, {u"余料可再利用尺寸（宽）", 0, 100000, false}},
+        {u"Blade"_s, {u"刀口损耗", 0, 100, true}},
+        {u"EdgT"_s, {u"板料周边损耗（上）", 0, 1000, false}},
+        {u"EdgB"_s, {u"板料周边损耗（下）", 0, 1000, false}},
+        {u"EdgL"_s, {u"板料周边损耗（左）", 0, 1000, false}},
+        {u"EdgR"_s, {u"板料周边损耗（右）", 0, 1000, false}},
+        {u"rawRC"_s, {u"原材表格行数", 1, MaxListRows, false}},
+        {u"eleRC"_s, {u"零件表格行数", 1, MaxListRows, false}},
+    };
+    const auto it = rules.constFind(column);
+    return it == rules.constEnd() ? nullptr : &*it;
 }
 
 bool Exec(const QString& sql, const QMap<QString, QString>& texts)
@@ -167,7 +200,16 @@ TD2RPrm TBLL::ReadPrm() const
     read.BinW = r.Int("BinW");
     read.lingyin = r.Int("lingyin");
     read.wucha = r.Int("wucha");
-    return r.ok ? read : prm;
+    if (!r.ok)
+        return prm;
+    // Stored before the dialog checked its boxes: nothing that lets parts
+    // overlap or leave the sheet.
+    read.wucha = std::clamp(read.wucha, 0, MaxTolerance);
+    if (!(read.Blade >= 0))
+        read.Blade = 0;
+    for (int32_t* edge : {&read.EdgT, &read.EdgB, &read.EdgL, &read.EdgR})
+        *edge = std::max(*edge, 0);
+    return read;
 }
 
 TConfig TBLL::ReadConfig() const
@@ -201,7 +243,14 @@ TConfig TBLL::ReadConfig() const
     read.eleWidth = r.Text("eleWidth");
     read.eleCount = r.Text("eleCount");
     read.eleWL = r.Text("eleWL");
-    return r.ok ? read : config;
+    if (!r.ok)
+        return config;
+    // A row count no list can be built with, stored before the dialog checked it.
+    if (read.rawRC < 1 || read.rawRC > MaxListRows)
+        read.rawRC = config.rawRC;
+    if (read.eleRC < 1 || read.eleRC > MaxListRows)
+        read.eleRC = config.eleRC;
+    return read;
 }
 
 TShowSet TBLL::ReadShowSet() const
@@ -288,6 +337,28 @@ QMap<QString, QString> TBLL::ConfigTexts(const TConfig& c)
             {u"rawShowPrice"_s, n(c.rawShowPrice)},
             {u"eleWL"_s, c.eleWL},
             {u"eleShowWL"_s, n(c.eleShowWL)}};
+}
+
+QString TBLL::SettingRefusal(const QString& column, const QString& text)
+{
+    const NumberRule* rule = FindRule(column);
+    if (!rule)
+        throw std::invalid_argument("no settings rule for " + column.toStdString());
+    const std::string typed = text.trimmed().toStdString();
+    if (typed.empty())
+        return {};
+    bool holds = false;
+    if (rule->decimals) {
+        const auto v = TextToFloat(typed);
+        holds = v && *v >= rule->min && *v <= rule->max;
+    } else {
+        const auto v = TextToInt(typed);
+        holds = v && *v >= rule->min && *v <= rule->max;
+    }
+    if (holds)
+        return {};
+    return u"“%1”必须是 %2 到 %3 之间的%4。"_s.arg(QString::fromUtf16(rule->name), QString::number(rule->min),
+                                                   QString::number(rule->max), rule->decimals ? u"数值"_s : u"整数"_s);
 }
 
 QString TBLL::RowErrorMessage(int row)

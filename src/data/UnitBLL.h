@@ -47,6 +47,10 @@ public:
     // The texts a record is stored as (PriCut, FirCut, LayOut as 1..3).
     static QMap<QString, QString> PrmTexts(const TD2RPrm& prm);
     static QMap<QString, QString> ConfigTexts(const TConfig& config);
+    // Why a settings box's text cannot be stored in the column (of fxPrm or
+    // DispSet), named as the dialog names the box; empty when it can. An empty
+    // text passes: the box's fallback is stored then.
+    static QString SettingRefusal(const QString& column, const QString& text);
 
     // Reads both lists down to their first empty row. A partly filled row shows
     // the row-error message and gives false. A required cell that does not

@@ -16,9 +16,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -80,36 +83,33 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent)
 
     Pages = new QTabWidget(this);
 
-    // The calculation parameters. Hidden controls are filled and stored but
-    // not shown.
+    // The calculation parameters. The advanced controls are filled and stored
+    // even while hidden.
     auto* calc = new QWidget;
     auto* prio = new QGroupBox(u"优先方案"_s, calc);
     optPrioUti = new QRadioButton(u"利用率最高"_s, prio);
     optPrioCut = new QRadioButton(u"切割图最少"_s, prio);
     optPrioPrice = new QRadioButton(u"按价格最低"_s, prio);
-    optPrioCut->hide();
     auto* prioLayout = new QVBoxLayout(prio);
     for (QRadioButton* b : {optPrioUti, optPrioCut, optPrioPrice})
         prioLayout->addWidget(b);
     prioLayout->addStretch();
 
-    auto* firCut = new QGroupBox(u"第一刀方向"_s, calc);
-    optFirCutReg = new QRadioButton(u"任意"_s, firCut);
-    optFirCutH = new QRadioButton(u"横向"_s, firCut);
-    optFirCutV = new QRadioButton(u"纵向"_s, firCut);
-    auto* firLayout = new QVBoxLayout(firCut);
+    grpFirCut = new QGroupBox(u"第一刀方向"_s, calc);
+    optFirCutReg = new QRadioButton(u"任意"_s, grpFirCut);
+    optFirCutH = new QRadioButton(u"横向"_s, grpFirCut);
+    optFirCutV = new QRadioButton(u"纵向"_s, grpFirCut);
+    auto* firLayout = new QVBoxLayout(grpFirCut);
     for (QRadioButton* b : {optFirCutReg, optFirCutH, optFirCutV})
         firLayout->addWidget(b);
-    firCut->hide();
 
-    auto* lay = new QGroupBox(u"排样方案"_s, calc);
-    optLayReg = new QRadioButton(u"任意"_s, lay);
-    optLayHStrip = new QRadioButton(u"横向开条"_s, lay);
-    optLayVStrip = new QRadioButton(u"纵向开条"_s, lay);
-    auto* layLayout = new QVBoxLayout(lay);
+    grpLayOut = new QGroupBox(u"排样方案"_s, calc);
+    optLayReg = new QRadioButton(u"任意"_s, grpLayOut);
+    optLayHStrip = new QRadioButton(u"横向开条"_s, grpLayOut);
+    optLayVStrip = new QRadioButton(u"纵向开条"_s, grpLayOut);
+    auto* layLayout = new QVBoxLayout(grpLayOut);
     for (QRadioButton* b : {optLayReg, optLayHStrip, optLayVStrip})
         layLayout->addWidget(b);
-    lay->hide();
 
     auto* loss = new QGroupBox(u"损耗设置"_s, calc);
     txtWch = NumberBox(loss);
@@ -124,16 +124,13 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent)
     lossLayout->addWidget(txtBinL, 1, 1);
     lossLayout->addWidget(new QLabel(u"×"_s, loss), 1, 2);
     lossLayout->addWidget(txtBinW, 1, 3);
-    auto* bladeLabel = new QLabel(u"刀口损耗："_s, loss);
-    lossLayout->addWidget(bladeLabel, 2, 0);
+    lblBladeWidth = new QLabel(u"刀口损耗："_s, loss);
+    lossLayout->addWidget(lblBladeWidth, 2, 0);
     lossLayout->addWidget(txtBladeWidth, 2, 1);
-    bladeLabel->hide();
-    txtBladeWidth->hide();
     lossLayout->setColumnStretch(4, 1);
 
     auto* defaults = new QGroupBox(u"默认设置"_s, calc);
     chkWenLu = new QCheckBox(u"有纹路。粘贴数据后，软件自动设置尺寸为有纹路。 "_s, defaults);
-    chkWenLu->hide();
     CheckBox1 = new QCheckBox(u"计算结束后，铃音提示！"_s, defaults);
     TrackBar1 = new QSlider(Qt::Horizontal, defaults);
     TrackBar1->setRange(10, 100);
@@ -142,34 +139,42 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent)
     TrackBar1->setPageStep(10);
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     auto* defaultsLayout = new QVBoxLayout(defaults);
+    defaultsLayout->addWidget(chkWenLu);
     defaultsLayout->addWidget(CheckBox1);
     defaultsLayout->addWidget(Emphasised(u"计算时间调节器："_s, defaults));
     defaultsLayout->addWidget(TrackBar1);
 
-    auto* edges = new QGroupBox(u"板料周边损耗"_s, calc);
-    txtedgeTop = NumberBox(edges);
-    txtEdgB = NumberBox(edges);
-    txtedgeLeft = NumberBox(edges);
-    txtedgeRight = NumberBox(edges);
-    auto* edgeLayout = new QGridLayout(edges);
-    edgeLayout->addWidget(new QLabel(u"上"_s, edges), 0, 1);
+    grpEdge = new QGroupBox(u"板料周边损耗"_s, calc);
+    txtedgeTop = NumberBox(grpEdge);
+    txtEdgB = NumberBox(grpEdge);
+    txtedgeLeft = NumberBox(grpEdge);
+    txtedgeRight = NumberBox(grpEdge);
+    auto* edgeLayout = new QGridLayout(grpEdge);
+    edgeLayout->addWidget(new QLabel(u"上"_s, grpEdge), 0, 1);
     edgeLayout->addWidget(txtedgeTop, 0, 2);
-    edgeLayout->addWidget(new QLabel(u"左"_s, edges), 1, 0);
+    edgeLayout->addWidget(new QLabel(u"左"_s, grpEdge), 1, 0);
     edgeLayout->addWidget(txtedgeLeft, 1, 1);
-    edgeLayout->addWidget(new QLabel(u"右"_s, edges), 1, 3);
+    edgeLayout->addWidget(new QLabel(u"右"_s, grpEdge), 1, 3);
     edgeLayout->addWidget(txtedgeRight, 1, 4);
-    edgeLayout->addWidget(new QLabel(u"下"_s, edges), 2, 1);
+    edgeLayout->addWidget(new QLabel(u"下"_s, grpEdge), 2, 1);
     edgeLayout->addWidget(txtEdgB, 2, 2);
-    edges->hide();
 
     auto* calcLayout = new QGridLayout(calc);
     calcLayout->addWidget(prio, 0, 0);
     calcLayout->addWidget(defaults, 0, 1);
     calcLayout->addWidget(loss, 1, 0, 1, 2);
-    calcLayout->addWidget(firCut, 2, 0);
-    calcLayout->addWidget(lay, 2, 1);
-    calcLayout->addWidget(edges, 3, 0, 1, 2);
-    calcLayout->setRowStretch(4, 1);
+    // Side by side, so that the dialog still fits a screen 768 pixels high.
+    auto* advancedRow = new QWidget(calc);
+    auto* advancedLayout = new QHBoxLayout(advancedRow);
+    advancedLayout->setContentsMargins(0, 0, 0, 0);
+    advancedLayout->addWidget(grpFirCut);
+    advancedLayout->addWidget(grpLayOut);
+    advancedLayout->addWidget(grpEdge);
+    calcLayout->addWidget(advancedRow, 2, 0, 1, 2);
+    calcLayout->setRowStretch(3, 1);
+    m_advanced = {optPrioCut, lblBladeWidth, txtBladeWidth, chkWenLu, advancedRow};
+    for (QWidget* w : m_advanced)
+        w->hide();
     Pages->addTab(calc, u"设置计算参数"_s);
 
     // The captions of the input lists.
@@ -225,9 +230,17 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmSettings::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Beside the buttons rather than on the page, which would make the dialog
+    // taller than it has always been; shown with the page it belongs to.
+    chkAdvanced = new QCheckBox(u"显示高级参数"_s, this);
+    connect(Pages, &QTabWidget::currentChanged, chkAdvanced, [this](int page) { chkAdvanced->setVisible(page == 0); });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(chkAdvanced);
+    bottom->addWidget(buttons, 1);
+
     auto* main = new QVBoxLayout(this);
     main->addWidget(Pages);
-    main->addWidget(buttons);
+    main->addLayout(bottom);
 
     Fill();
 
@@ -242,7 +255,30 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent)
     for (QCheckBox* box : {chkRawShowName, chkRawShowDemo, chkRawPrio, chkRawPrice, chkEleShowName, chkEleShowDemo})
         connect(box, &QCheckBox::clicked, this, [this] { DispChanged = true; });
 
-    setFixedSize(sizeHint().expandedTo(QSize(492, 311)));
+    connect(chkAdvanced, &QCheckBox::toggled, this, &TfrmSettings::ShowAdvanced);
+    ShowAdvanced(chkAdvanced->isChecked());
+}
+
+void TfrmSettings::ShowAdvanced(bool on)
+{
+    for (QWidget* w : m_advanced)
+        w->setVisible(on);
+    // Hiding only posts the layouts' updates, but the new size is needed now.
+    for (QWidget* w : m_advanced)
+        w->parentWidget()->updateGeometry();
+    Pages->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    const QSize size = sizeHint().expandedTo(QSize(492, 311));
+    const int grown = size.height() - height();
+    setFixedSize(size);
+    // Grown downwards past the screen's edge: move up, so that the buttons stay reachable.
+    if (isVisible() && grown > 0 && screen()) {
+        const QRect area = screen()->availableGeometry();
+        const int overflow = frameGeometry().bottom() - area.bottom();
+        if (overflow > 0)
+            move(x(), std::max(area.top(), y() - overflow));
+    }
 }
 
 void TfrmSettings::Fill()
@@ -280,6 +316,48 @@ void TfrmSettings::Fill()
     chkWenLu->setChecked(p.WenLu == 1);
     CheckBox1->setChecked(p.lingyin == 1);
     TrackBar1->setValue(p.OptTm);
+    // Nothing in force is hidden.
+    chkAdvanced->setChecked(p.PriCut == 1 || p.FirCut != 0 || p.LayOut != 0 || p.Blade != 0 || p.EdgT != 0 ||
+                            p.EdgB != 0 || p.EdgL != 0 || p.EdgR != 0 || p.WenLu == 1);
+}
+
+bool TfrmSettings::CheckNumbers()
+{
+    const struct {
+        const char16_t* column;
+        QString text;
+        QWidget* field;
+        int row; // of the grid's "修改为" column
+    } boxes[] = {
+        {u"wucha", txtWch->text(), txtWch, -1},
+        {u"BinL", txtBinL->text(), txtBinL, -1},
+        {u"BinW", txtBinW->text(), txtBinW, -1},
+        {u"Blade", txtBladeWidth->text(), txtBladeWidth, -1},
+        {u"EdgT", txtedgeTop->text(), txtedgeTop, -1},
+        {u"EdgL", txtedgeLeft->text(), txtedgeLeft, -1},
+        {u"EdgR", txtedgeRight->text(), txtedgeRight, -1},
+        {u"EdgB", txtEdgB->text(), txtEdgB, -1},
+        {u"rawRC", Trimmed(GridView1, 7), GridView1, 7},
+        {u"eleRC", Trimmed(GridView2, 5), GridView2, 5},
+    };
+    for (const auto& box : boxes) {
+        const QString refusal = TBLL::SettingRefusal(QString::fromUtf16(box.column), box.text);
+        if (refusal.isEmpty())
+            continue;
+        for (int page = 0; page < Pages->count(); ++page)
+            if (Pages->widget(page)->isAncestorOf(box.field))
+                Pages->setCurrentIndex(page);
+        if (!box.field->isVisibleTo(this)) // an advanced box
+            chkAdvanced->setChecked(true);
+        if (auto* edit = qobject_cast<QLineEdit*>(box.field))
+            edit->selectAll();
+        else
+            static_cast<TGridView*>(box.field)->setCurrentCell(box.row, 2);
+        box.field->setFocus();
+        ShowInfo(refusal);
+        return false;
+    }
+    return true;
 }
 
 void TfrmSettings::showEvent(QShowEvent* event)
@@ -295,6 +373,9 @@ void TfrmSettings::btnOKClick()
     // "保存(&S)" by its key leaves the caption editor open: store what it holds.
     GridView1->CommitEditing();
     GridView2->CommitEditing();
+    // Both tables or neither: a refused box leaves the stored settings as they were.
+    if (!CheckNumbers())
+        return;
     RunCommand([this] {
         const auto orDefault = [](const QString& text, const QString& fallback) {
             return text.isEmpty() ? fallback : text;

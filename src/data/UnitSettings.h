@@ -6,6 +6,8 @@
 #include <QDialog>
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
@@ -21,10 +23,15 @@ public:
     bool DispChanged = false; // a caption cell or a show box was touched
 
     // Stores both tables as the dialog shows them; closes it when the
-    // parameters were stored. Errors go to the standard error box.
+    // parameters were stored. A box holding a number out of its range is named
+    // in a message and focused, and nothing is stored. Errors go to the
+    // standard error box.
     void btnOKClick();
 
     QTabWidget* Pages;
+    // Shows the controls that are hidden by default; ticked at the start when
+    // one of them holds something other than its default.
+    QCheckBox* chkAdvanced;
     QRadioButton* optPrioUti;
     QRadioButton* optPrioCut;
     QRadioButton* optPrioPrice;
@@ -37,10 +44,14 @@ public:
     QLineEdit* txtWch;
     QLineEdit* txtBinL;
     QLineEdit* txtBinW;
+    QLabel* lblBladeWidth;
     QLineEdit* txtBladeWidth;
     QCheckBox* chkWenLu;
     QCheckBox* CheckBox1;
     QSlider* TrackBar1;
+    QGroupBox* grpFirCut;
+    QGroupBox* grpLayOut;
+    QGroupBox* grpEdge;
     QLineEdit* txtedgeTop;
     QLineEdit* txtEdgB;
     QLineEdit* txtedgeLeft;
@@ -59,4 +70,10 @@ protected:
 
 private:
     void Fill();
+    void ShowAdvanced(bool on);
+    // The first number box whose text cannot be stored is named, brought to
+    // the front and focused; false then.
+    bool CheckNumbers();
+
+    QList<QWidget*> m_advanced;
 };

@@ -44,6 +44,15 @@ protected:
     }
 };
 
+// A record's texts as "column=text" lines, for a readable failure.
+std::string Lines(const QMap<QString, QString>& texts)
+{
+    QString lines;
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        lines += it.key() + u'=' + it.value() + u'\n';
+    return lines.toStdString();
+}
+
 const QString MaterialSelect = u"SELECT ylID,ylCode,ylName,length,width,houdu,color,kcl,bz,isComUse,fxYlinfo.cateID,"
                                "cateName,price FROM fxYlinfo,fxYlCate WHERE fxYlinfo.cateID=fxYlCate.cateID"_s;
 
@@ -285,6 +294,48 @@ TEST_F(Database, StoredChoicesMapOntoTheRecord)
         EXPECT_EQ(prm.FirCut, c.read) << c.stored;
         EXPECT_EQ(prm.LayOut, c.read) << c.stored;
     }
+}
+
+TEST_F(Database, SettingsStoredOutOfRangeReadAsUsable)
+{
+    const struct {
+        const char* table;
+        const char* column;
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {"fxPrm", "wucha", "1000", "10"},       {"fxPrm", "wucha", "-3", "0"},
+        {"fxPrm", "wucha", "10", "10"},         {"fxPrm", "Blade", "-2.5", "0"},
+        {"fxPrm", "Blade", "250", "250"},       {"fxPrm", "EdgT", "-1", "0"},
+        {"fxPrm", "EdgB", "-1", "0"},           {"fxPrm", "EdgL", "-1", "0"},
+        {"fxPrm", "EdgR", "-1", "0"},           {"fxPrm", "EdgR", "5000", "5000"},
+        {"DispSet", "rawRC", "5000000", "50"},  {"DispSet", "rawRC", "0", "50"},
+        {"DispSet", "rawRC", "10000", "10000"}, {"DispSet", "eleRC", "-1", "500"},
+        {"DispSet", "eleRC", "10001", "500"},   {"DispSet", "eleRC", "1", "1"},
+    };
+    TBLL bll;
+    for (const auto& c : cases) {
+        // Beside values that are not the defaults, which must survive the repair.
+        TD2RPrm prm;
+        prm.OptTm = 40;
+        prm.Blade = 3;
+        ASSERT_TRUE(bll.SavePrm(TBLL::PrmTexts(prm)));
+        TConfig config;
+        config.eleName = u"零件名"_s;
+        config.rawRC = 80;
+        ASSERT_TRUE(bll.SaveConfig(TBLL::ConfigTexts(config)));
+        const QString table = QString::fromLatin1(c.table);
+        const QString column = QString::fromLatin1(c.column);
+        ASSERT_TRUE(
+            Run(u"UPDATE "_s + table + u" SET "_s + column + u"=:v"_s, {{u"v"_s, QString::fromLatin1(c.stored)}}));
+
+        QMap<QString, QString> expected = table == u"fxPrm"_s ? TBLL::PrmTexts(prm) : TBLL::ConfigTexts(config);
+        expected[column] = QString::fromLatin1(c.read);
+        const QMap<QString, QString> read =
+            table == u"fxPrm"_s ? TBLL::PrmTexts(bll.ReadPrm()) : TBLL::ConfigTexts(bll.ReadConfig());
+        EXPECT_EQ(Lines(read), Lines(expected)) << c.column << "=" << c.stored;
+    }
+    EXPECT_TRUE(m_dialogs.Infos.isEmpty());
 }
 
 TEST_F(Database, ConfigurationTablesWithoutARowGiveTheDefaults)

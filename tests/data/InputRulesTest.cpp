@@ -184,3 +184,53 @@ TEST(InputRules, WhatCountsAsAChange)
         EXPECT_EQ(TBLL::PrmChanged(base, p), f.changed) << f.what;
     }
 }
+
+TEST(InputRules, SettingsNumbersOutsideTheirRulesAreRefusedByName)
+{
+    const QString tolerance = u"“切割误差”必须是 0 到 10 之间的整数。"_s;
+    const QString kerf = u"“刀口损耗”必须是 0 到 100 之间的数值。"_s;
+    const QString rows = u"“原材表格行数”必须是 1 到 10000 之间的整数。"_s;
+    const struct {
+        const char* column;
+        QString text;
+        QString refusal; // empty: stored
+    } cases[] = {
+        {"wucha", u"0"_s, {}},
+        {"wucha", u"10"_s, {}},
+        {"wucha", u" +7 "_s, {}},
+        {"wucha", u""_s, {}},
+        {"wucha", u"   "_s, {}}, // the fallback applies
+        {"wucha", u"11"_s, tolerance},
+        {"wucha", u"-1"_s, tolerance},
+        {"wucha", u"1.5"_s, tolerance},
+        {"wucha", u"1e1"_s, tolerance},
+        {"wucha", u"１"_s, tolerance}, // a full-width digit is no number anywhere else either
+        {"wucha", u"1 0"_s, tolerance},
+        {"wucha", u"99999999999"_s, tolerance},
+        {"Blade", u"2.5"_s, {}},
+        {"Blade", u"100"_s, {}},
+        {"Blade", u"0"_s, {}},
+        {"Blade", u"100.01"_s, kerf},
+        {"Blade", u"-0.5"_s, kerf},
+        {"Blade", u"nan"_s, kerf},
+        {"Blade", u"inf"_s, kerf},
+        {"Blade", u"3mm"_s, kerf},
+        {"BinL", u"100000"_s, {}},
+        {"BinL", u"100001"_s, u"“余料可再利用尺寸（长）”必须是 0 到 100000 之间的整数。"_s},
+        {"BinW", u"-1"_s, u"“余料可再利用尺寸（宽）”必须是 0 到 100000 之间的整数。"_s},
+        {"EdgT", u"1000"_s, {}},
+        {"EdgT", u"1001"_s, u"“板料周边损耗（上）”必须是 0 到 1000 之间的整数。"_s},
+        {"EdgB", u"2.5"_s, u"“板料周边损耗（下）”必须是 0 到 1000 之间的整数。"_s},
+        {"EdgL", u"-3"_s, u"“板料周边损耗（左）”必须是 0 到 1000 之间的整数。"_s},
+        {"EdgR", u"x"_s, u"“板料周边损耗（右）”必须是 0 到 1000 之间的整数。"_s},
+        {"rawRC", u"1"_s, {}},
+        {"rawRC", u"10000"_s, {}},
+        {"rawRC", u"0"_s, rows},
+        {"rawRC", u"10001"_s, rows},
+        {"eleRC", u"5000000"_s, u"“零件表格行数”必须是 1 到 10000 之间的整数。"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TBLL::SettingRefusal(QString::fromLatin1(c.column), c.text), c.refusal)
+            << c.column << " " << c.text.toStdString();
+    EXPECT_THROW(TBLL::SettingRefusal(u"OptTm"_s, u"10"_s), std::invalid_argument);
+}
