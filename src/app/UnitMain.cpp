@@ -49,6 +49,7 @@ const QString ProjectSuffix = u"FBL"_s;
 const QString WelcomeText = u"欢迎使用《卡沃》系列软件！"_s;
 const QString ShowColumns[5] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
 constexpr int StartPicture = 500;
+constexpr int StatusMessageWidth = 560;
 
 int Trunc(double v)
 {
@@ -120,6 +121,32 @@ QTreeWidget* ResultList(const QStringList& captions, QWidget* parent)
     tree->setAlternatingRowColors(true);
     return tree;
 }
+
+// Widths that show each caption and a typical value whole in the font in use
+// (captions may be renamed in the settings); the width the visible columns
+// take together with the list's frame and scroll bar.
+int FitColumns(QTreeWidget* tree, const QStringList& samples)
+{
+    const QFontMetrics fm = tree->fontMetrics();
+    const int padding = 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 10;
+    int total = 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 2;
+    for (int c = 0; c < tree->columnCount() && c < samples.size(); ++c) {
+        const int width = std::max(tree->header()->sectionSizeHint(c), fm.horizontalAdvance(samples[c]) + padding);
+        tree->setColumnWidth(c, width);
+        if (!tree->isColumnHidden(c))
+            total += width;
+    }
+    return total;
+}
+
+// Typical values: the longest numbers a workshop types, and a name.
+const QString SampleSize = u"1500.5"_s;
+const QString SampleCount = u"999999"_s;
+const QString SampleName = u"浮法白玻 5mm"_s;
+const QStringList RawSamples = {u"10000"_s, u"优先"_s,  SampleName,  u"钢化 磨边"_s, SampleSize,
+                                SampleSize,  u"35.00/㎡"_s, SampleCount, QString()};
+const QStringList EleSamples = {u"10000"_s, SampleName, u"钢化 磨边"_s, SampleSize, SampleSize, SampleCount, QString()};
+const QStringList ResultSamples = {SampleName, SampleSize, SampleSize, u"9999"_s, QString()};
 
 QPixmap BlankPicture(int width, int height)
 {
@@ -538,11 +565,8 @@ void TfrmMain::BuildPanels()
     treeBin->setColumnHidden(4, true);
     treeNoCutEle = ResultList({u"零件名称"_s, u"长"_s, u"宽"_s, u"数量"_s}, pgLower);
     treeNoCutEle->setObjectName(u"treeNoCutEle"_s);
-    for (QTreeWidget* t : {treeBin, treeNoCutEle}) {
-        t->setColumnWidth(0, 70);
-        for (int c = 1; c < 4; ++c)
-            t->setColumnWidth(c, 42);
-    }
+    for (QTreeWidget* t : {treeBin, treeNoCutEle})
+        rightPanel->setMinimumWidth(std::max(rightPanel->minimumWidth(), FitColumns(t, ResultSamples)));
     pgLower->addTab(treeBin, u"余料尺寸"_s);
     pgLower->addTab(treeNoCutEle, u"未切割尺寸"_s);
     rightPanel->setStretchFactor(0, 3);
@@ -554,7 +578,7 @@ void TfrmMain::BuildPanels()
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setStretchFactor(2, 0);
-    Splitter1->setSizes({240, 575, 185});
+    Splitter1->setSizes({240, 575, rightPanel->minimumWidth()});
     setCentralWidget(Splitter1);
 
     const QString texts[3] = {WelcomeText, QString(), u"卡沃玻璃切割 单机版"_s};
@@ -624,6 +648,16 @@ void TfrmMain::SetupLists()
     treeEle->SetColumnVisible(EleCol::Name, Config.eleShowName == 1);
     treeEle->SetColumnVisible(EleCol::Demo, Config.eleShowDemo == 1);
     treeEle->SetColumnVisible(EleCol::Grain, Config.eleShowWL == 1);
+
+    // The panel is never narrower than its visible columns: a stored width
+    // from a smaller font or fewer columns would cut them off.
+    const int need = std::max(FitColumns(treeRaw, RawSamples), FitColumns(treeEle, EleSamples));
+    pnlLeft->setMinimumWidth(need);
+    if (sizes[0] < need) {
+        sizes[1] = std::max(100, total - need);
+        sizes[0] = need;
+        Splitter1->setSizes(sizes);
+    }
 }
 
 void TfrmMain::LoadPrm()
@@ -705,7 +739,9 @@ void TfrmMain::ClearResults()
 
 void TfrmMain::SetStatusMessage(const QString& message)
 {
-    StatusPanel[0]->setText(message.isEmpty() ? WelcomeText : message);
+    // Cut to its panel, whole in the tooltip, so that the file name stays in view.
+    const QString text = message.isEmpty() ? WelcomeText : message;
+    StatusPanel[0]->setText(StatusPanel[0]->fontMetrics().elidedText(text, Qt::ElideRight, StatusMessageWidth));
     StatusPanel[0]->setToolTip(message);
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QClipboard>
 #include <QLabel>
@@ -139,7 +140,21 @@ private slots:
         QCOMPARE(w.treeRaw->RowCount(), 50);
         QCOMPARE(w.treeEle->RowCount(), 500);
         QCOMPARE(w.treeRaw->Cell(49, 0), u"50"_s);
-        QCOMPARE(w.Splitter1->sizes().front(), 240);
+        // 240 pixels, or what the columns need in this font: every caption
+        // and the longest numbers show whole.
+        QCOMPARE(w.Splitter1->sizes().front(), std::max(240, w.pnlLeft->minimumWidth()));
+        for (TTreeList* list : {w.treeRaw, w.treeEle}) {
+            int shown = 0;
+            for (int c = 0; c < list->columnCount(); ++c) {
+                if (!list->IsColumnVisible(c))
+                    continue;
+                shown += list->columnWidth(c);
+                QVERIFY(list->columnWidth(c) >= list->header()->sectionSizeHint(c));
+                if (c > 0 && list->Column(c).Align & Qt::AlignRight)
+                    QVERIFY(list->columnWidth(c) > list->fontMetrics().horizontalAdvance(u"999999"_s) + 4);
+            }
+            QVERIFY2(shown <= list->viewport()->width(), qPrintable(u"%1 > %2"_s.arg(shown).arg(list->viewport()->width())));
+        }
         QVERIFY(w.treeEle->IsColumnVisible(EleCol::Grain));
         QVERIFY(!w.treeRaw->IsColumnVisible(RawCol::Demo));
         QCOMPARE(w.SelLayout, -1);
@@ -392,7 +407,7 @@ private slots:
     {
         TfrmMain& w = Start();
         QVERIFY(w.OpenProject(Job()));
-        const QString text = w.StatusPanel[0]->text();
+        const QString text = w.StatusPanel[0]->toolTip();
         QVERIFY2(text.contains(u"刀口损耗 0（项目中为 3.5）"_s), qPrintable(text));
         QVERIFY2(text.contains(u"板料周边损耗（下） 0（项目中为 10）"_s), qPrintable(text));
         QVERIFY(!text.contains(u"切割误差"_s));
