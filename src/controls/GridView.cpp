@@ -29,6 +29,10 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        return EndEditOnReturn(this, object, event) || QStyledItemDelegate::eventFilter(object, event);
+    }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:

@@ -3,8 +3,10 @@
 #include "UnitData.h"
 #include "UnitFileOpt.h"
 
+#include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSaveFile>
 
@@ -48,6 +50,19 @@ QList<QStringList> ClipboardCells()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? ClipboardCells(clipboard->text()) : QList<QStringList>{};
+}
+
+bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    return true;
 }
 
 QString AskExportFile(QWidget*, const QString& defaultSuffix, const QString& filter)

@@ -9,7 +9,10 @@
 
 #include <functional>
 
+class QAbstractItemDelegate;
+class QEvent;
 class QMenu;
+class QObject;
 class QWidget;
 
 struct TRowCommands {
@@ -55,6 +58,11 @@ QMenu* CreateRowMenu(QWidget* owner, const TRowCommands& commands);
 QList<QStringList> ClipboardCells(const QString& text);
 // The clipboard's text as ClipboardCells; no lines when it holds no text.
 QList<QStringList> ClipboardCells();
+
+// For a delegate's eventFilter: Return or Enter in an editor stores its text
+// and closes it at once (hint SubmitModelCache). Qt does so through a queued
+// call, and keys arriving before that call ran went into the old editor.
+bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* event);
 
 // The save dialog of an export: the chosen path, empty when cancelled.
 QString AskExportFile(QWidget* parent, const QString& defaultSuffix, const QString& filter);

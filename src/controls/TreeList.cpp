@@ -41,6 +41,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
@@ -91,6 +92,11 @@ void TTreeListDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         m_list->SetCell(index.row(), index.column(), edit->text());
     }
+}
+
+bool TTreeListDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    return EndEditOnReturn(this, object, event) || QStyledItemDelegate::eventFilter(object, event);
 }
 
 QSize TTreeListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -117,6 +117,20 @@ void PressKey(Qt::Key key)
     QCoreApplication::processEvents();
 }
 
+// Every key to whatever has the focus at that moment, "\n" as Return, all
+// before the event loop runs again: keys typed quickly, or while the window
+// was busy, arrive together like this.
+void Keys(const QString& keys)
+{
+    for (const QChar key : keys) {
+        if (key == u'\n')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    }
+    QCoreApplication::processEvents();
+}
+
 QByteArray Gbk(const QString& text)
 {
     QStringEncoder encoder("GB18030");
@@ -379,6 +393,30 @@ private slots:
         // The next cell is current but not yet being edited: typing starts it.
         Type(list.get(), u"7"_s);
         PressKey(Qt::Key_Escape);
+    }
+
+    // Rows filled as a user does: each text ended by Return, Return passing
+    // the tick column at the end of the row.
+    void enterThroughRows()
+    {
+        const auto list = ShownList(PartColumnDefs(), 4);
+        QVERIFY(list);
+        ClickCell(*list, 0, PartName);
+        Keys(u"a\n800\n600\n2\n\nb\n900\n700\n3\n\nc\n"_s);
+        const QList<QStringList> expected = {
+            {u"a"_s, u""_s, u"800"_s, u"600"_s, u"2"_s, u""_s},
+            {u"b"_s, u""_s, u"900"_s, u"700"_s, u"3"_s, u""_s},
+            {u"c"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+            {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+        };
+        for (int r = 0; r < expected.size(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= PartGrain; ++c)
+                row.append(list->Cell(r, c));
+            QCOMPARE(row, expected[r]);
+        }
+        QCOMPARE(list->currentIndex(), list->model()->index(2, 3));
+        QVERIFY(!list->IsEditing());
     }
 
     // Without an editor the keys move between the visible cells.
@@ -711,6 +749,12 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
         grid.CommitEditing();
         QCOMPARE(grid.Cell(0, 3), u"x"_s);
+
+        // Return stores the text; what is typed next starts the cell afresh,
+        // however quickly it follows.
+        ClickCell(grid, 1, 1);
+        Keys(u"abc\nx\n"_s);
+        QCOMPARE(grid.Cell(1, 1), u"x"_s);
     }
 
     void gridPaste_data()
