@@ -141,7 +141,7 @@ void TGridView::PasteData()
     const int column = currentColumn();
     if (row < 0 || column < 0)
         return;
-    const QList<QStringList> lines = ClipboardCells();
+    const QList<QStringList> lines = ClipboardCells(rowCount() - row, columnCount() - column);
     for (int i = 0; i < lines.size() && row + i < rowCount(); ++i) {
         for (int j = 0; j < lines[i].size() && column + j < columnCount(); ++j)
             SetCell(row + i, column + j, lines[i][j]);

@@ -312,7 +312,10 @@ void TTreeList::PasteData()
     if (startRow < 0 || !focused.isValid())
         return;
     const int startColumn = focused.column() == 0 ? 1 : focused.column();
-    const QList<QStringList> lines = ClipboardCells();
+    qsizetype columns = 0;
+    for (int c = startColumn; c < columnCount(); ++c)
+        columns += isColumnHidden(c) ? 0 : 1;
+    const QList<QStringList> lines = ClipboardCells(RowCount() - startRow, columns);
     for (int i = 0; i < lines.size() && startRow + i < RowCount(); ++i) {
         int c = startColumn;
         for (const QString& text : lines[i]) {

@@ -167,21 +167,44 @@ private slots:
     void clipboardCells_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("maxCells");
         QTest::addColumn<QList<QStringList>>("cells");
+        const QString x255 = QString(255, u'x');
         QTest::newRow("spreadsheet rows")
-            << u"a\t1\r\nb\t2\r\n"_s << QList<QStringList>{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}};
-        QTest::newRow("last line without break") << u"a\r\nb"_s << QList<QStringList>{{u"a"_s}, {u"b"_s}};
-        QTest::newRow("line feeds alone are no break") << u"a\nb\tc"_s << QList<QStringList>{{u"a\nb"_s, u"c"_s}};
-        QTest::newRow("the character after CR is dropped") << u"a\rxb"_s << QList<QStringList>{{u"a"_s}, {u"b"_s}};
-        QTest::newRow("two tabs give an empty cell") << u"a\t\tb"_s << QList<QStringList>{{u"a"_s, u""_s, u"b"_s}};
-        QTest::newRow("empty line") << u"\r\nb"_s << QList<QStringList>{{u""_s}, {u"b"_s}};
-        QTest::newRow("no text") << u""_s << QList<QStringList>{};
+            << u"a\t1\r\nb\t2\r\n"_s << 9 << 9 << QList<QStringList>{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}};
+        QTest::newRow("last line without break") << u"a\r\nb"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u"b"_s}};
+        QTest::newRow("line feeds") << u"a\nb\tc\n"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u"b"_s, u"c"_s}};
+        QTest::newRow("lone carriage returns") << u"a\rxb\r"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u"xb"_s}};
+        QTest::newRow("mixed line ends") << u"a\r\nb\nc\rd"_s << 9 << 9
+                                         << QList<QStringList>{{u"a"_s}, {u"b"_s}, {u"c"_s}, {u"d"_s}};
+        QTest::newRow("lone CR before CR LF")
+            << u"a\r\r\nb"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u""_s}, {u"b"_s}};
+        QTest::newRow("empty lines between")
+            << u"a\n\n\nb\n"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u""_s}, {u""_s}, {u"b"_s}};
+        QTest::newRow("two tabs give an empty cell")
+            << u"a\t\tb"_s << 9 << 9 << QList<QStringList>{{u"a"_s, u""_s, u"b"_s}};
+        QTest::newRow("tab at the end of a line")
+            << u"a\t\nb"_s << 9 << 9 << QList<QStringList>{{u"a"_s, u""_s}, {u"b"_s}};
+        QTest::newRow("empty line") << u"\r\nb"_s << 9 << 9 << QList<QStringList>{{u""_s}, {u"b"_s}};
+        QTest::newRow("only a line break") << u"\n"_s << 9 << 9 << QList<QStringList>{{u""_s}};
+        QTest::newRow("no text") << u""_s << 9 << 9 << QList<QStringList>{};
+        QTest::newRow("lines past the limit") << u"1\n2\r\n3\n4"_s << 2 << 9 << QList<QStringList>{{u"1"_s}, {u"2"_s}};
+        QTest::newRow("no line wanted") << u"1\n2"_s << 0 << 9 << QList<QStringList>{};
+        QTest::newRow("cells past the limit")
+            << u"a\tb\tc\nd\te"_s << 9 << 2 << QList<QStringList>{{u"a"_s, u"b"_s}, {u"d"_s, u"e"_s}};
+        QTest::newRow("long cells cut") << QString(300, u'x') + u"\t"_s + x255 + u"\ny"_s << 9 << 9
+                                        << QList<QStringList>{{x255, x255}, {u"y"_s}};
+        QTest::newRow("no half of a surrogate pair")
+            << QString(254, u'x') + u"😀z"_s << 9 << 9 << QList<QStringList>{{QString(254, u'x')}};
     }
     void clipboardCells()
     {
         QFETCH(QString, text);
+        QFETCH(int, maxLines);
+        QFETCH(int, maxCells);
         QFETCH(QList<QStringList>, cells);
-        QCOMPARE(ClipboardCells(text), cells);
+        QCOMPARE(ClipboardCells(text, maxLines, maxCells), cells);
     }
 
     void setRowCount_data()
@@ -245,8 +268,8 @@ private slots:
             << 1 << int(Price) << u"9.5\t7\t8\t9"_s << QStringList{u"1,6,9.5"_s, u"1,7,7"_s};
         QTest::newRow("empty cells empty the cell")
             << 4 << int(Name) << u"B\t\t600"_s << QStringList{u"4,2,B"_s, u"4,4,"_s, u"4,5,600"_s};
-        QTest::newRow("line feeds only: one line")
-            << 5 << int(Name) << u"a\nb\tc"_s << QStringList{u"5,2,a\nb"_s, u"5,4,c"_s};
+        QTest::newRow("line feeds end lines")
+            << 5 << int(Name) << u"a\nb\tc\n"_s << QStringList{u"5,2,a"_s, u"6,2,b"_s, u"6,4,c"_s};
     }
     void paste()
     {
@@ -289,6 +312,42 @@ private slots:
         for (int r = 0; r < 3; ++r)
             for (int c = 1; c < SheetColumns; ++c)
                 QCOMPARE(list.Cell(r, c), QString());
+    }
+
+    // A clipboard text far larger than the list pastes at once: only what fits
+    // is split out, every cell cut to 255 characters.
+    void pasteHugeText_data()
+    {
+        QTest::addColumn<QString>("unit"); // repeated to 50 million characters
+        QTest::addColumn<int>("rows");     // the rows filled from the top
+        QTest::addColumn<QStringList>("cells");
+        const QString y255 = QString(255, u'y');
+        QTest::newRow("many lines") << u"Float 5\t2440\t1830\n"_s << 500
+                                    << QStringList{u"Float 5"_s, u""_s, u"2440"_s, u"1830"_s, u""_s, u""_s};
+        QTest::newRow("one line of long cells")
+            << QString(300, u'y') + u"\t"_s << 1 << QStringList{y255, u""_s, y255, y255, y255, y255};
+        QTest::newRow("one cell") << u"z"_s << 1 << QStringList{QString(255, u'z'), u""_s, u""_s, u""_s, u""_s, u""_s};
+    }
+    void pasteHugeText()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, rows);
+        QFETCH(QStringList, cells);
+        const auto list = ShownList(PartColumnDefs(), 500);
+        QVERIFY(list);
+        ClickCell(*list, 0, PartName);
+        QApplication::clipboard()->setText(unit.repeated(50'000'000 / unit.size()));
+        QElapsedTimer timer;
+        timer.start();
+        Entry(list->RowMenu, u"粘贴数据"_s)->trigger();
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+        QApplication::clipboard()->clear();
+        for (int r = 0; r < list->RowCount(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= PartGrain; ++c)
+                row.append(list->Cell(r, c));
+            QCOMPARE(row, r < rows ? cells : QStringList(cells.size()));
+        }
     }
 
     // Row commands on five filled rows; the hidden id column moves with its row.
