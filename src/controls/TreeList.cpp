@@ -311,22 +311,34 @@ void TTreeList::PasteData()
     const QModelIndex focused = currentIndex();
     if (startRow < 0 || !focused.isValid())
         return;
-    const int startColumn = focused.column() == 0 ? 1 : focused.column();
-    qsizetype columns = 0;
-    for (int c = startColumn; c < columnCount(); ++c)
-        columns += isColumnHidden(c) ? 0 : 1;
-    const QList<QStringList> lines = ClipboardCells(RowCount() - startRow, columns);
-    for (int i = 0; i < lines.size() && startRow + i < RowCount(); ++i) {
-        int c = startColumn;
-        for (const QString& text : lines[i]) {
-            while (c < columnCount() && isColumnHidden(c))
-                ++c;
-            if (c >= columnCount())
-                break;
-            SetCell(startRow + i, c++, text);
-        }
-    }
+    PasteAt(startRow, focused.column());
     FocusColumnZero();
+}
+
+void TTreeList::PasteAt(int row, int column)
+{
+    // A pasted line stands for the whole rest of the row: nothing of the row
+    // it replaces may stay behind in a hidden or tick column. Column 0 focused
+    // means the whole row.
+    QList<int> replaced;
+    QList<int> filled;
+    for (int v = column == 0 ? 0 : header()->visualIndex(column); v < header()->count(); ++v) {
+        const int c = header()->logicalIndex(v);
+        if (Column(c).ReadOnly)
+            continue;
+        replaced.append(c);
+        if (!isColumnHidden(c))
+            filled.append(c);
+    }
+    const QList<QStringList> lines = ClipboardCells(RowCount() - row, filled.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        for (int c : replaced)
+            SetCell(row + i, c, QString());
+        for (int j = 0; j < lines[i].size(); ++j)
+            SetCell(row + i, filled[j], lines[i][j]);
+    }
+    if (!lines.isEmpty())
+        emit RowsPasted(row, int(lines.size()));
 }
 
 void TTreeList::InsertRow()

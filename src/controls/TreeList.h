@@ -57,7 +57,11 @@ public:
     int CurrentRow() const;
 
     // The row commands act on the current row and columns 1 to the last,
-    // hidden ones included, and end with column 0 focused.
+    // hidden ones included, and end with column 0 focused. PasteData puts
+    // the clipboard's lines into the rows from the current row down: each
+    // replaces its row from the focused column to the last in the order
+    // shown, hidden and tick columns emptied, the cells filling the visible
+    // editable columns; what does not fit is dropped.
     void PasteData();
     void InsertRow();
     void MoveRowUp();
@@ -81,6 +85,8 @@ signals:
     // After the user has changed a cell: an editor's text was stored or a
     // tick toggled.
     void CellEdited(int row, int column);
+    // After a paste (menu or keyboard) has replaced count rows from firstRow.
+    void RowsPasted(int firstRow, int count);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -93,6 +99,7 @@ protected slots:
 private:
     friend class TTreeListDelegate;
 
+    void PasteAt(int row, int column);
     bool IsEditable(int column) const;
     QList<int> VisibleColumns() const; // in display order
     QModelIndex NextEditable(const QModelIndex& from, bool forward) const;

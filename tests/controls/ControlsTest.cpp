@@ -47,7 +47,7 @@ QList<TColumnDef> SheetColumnDefs()
 
 // The part list's columns: number, name, remark (hidden), length, width,
 // quantity, grain tick.
-enum PartColumn { PartName = 1, PartGrain = 6 };
+enum PartColumn { PartName = 1, PartLength = 3, PartWidth = 4, PartGrain = 6 };
 
 QList<TColumnDef> PartColumnDefs()
 {
@@ -281,25 +281,76 @@ private slots:
         QVERIFY(list);
         FillAll(*list, SheetColumns);
         QSignalSpy edited(list.get(), &TTreeList::CellEdited);
+        QSignalSpy pasted(list.get(), &TTreeList::RowsPasted);
         ClickCell(*list, row, column);
         QApplication::clipboard()->setText(clipboard);
         QAction* paste = Entry(list->RowMenu, u"粘贴数据"_s);
         QVERIFY(paste);
         paste->trigger();
 
+        // A pasted row is emptied from the focused column on, hidden columns
+        // included, before its cells land.
         QHash<QPair<int, int>, QString> expected;
+        QSet<int> pastedRows;
         for (const QString& change : changed) {
             const QStringList parts = change.split(u',');
             expected.insert({parts[0].toInt(), parts[1].toInt()}, parts.mid(2).join(u','));
+            pastedRows.insert(parts[0].toInt());
         }
+        const int firstReplaced = column == No ? 1 : column;
         for (int r = 0; r < list->RowCount(); ++r) {
             QCOMPARE(list->Cell(r, No), QString::number(r + 1));
-            for (int c = 1; c < SheetColumns; ++c)
-                QCOMPARE(list->Cell(r, c), expected.value({r, c}, Original(r, c)));
+            for (int c = 1; c < SheetColumns; ++c) {
+                const QString kept = pastedRows.contains(r) && c >= firstReplaced ? QString() : Original(r, c);
+                QCOMPARE(list->Cell(r, c), expected.value({r, c}, kept));
+            }
         }
         QCOMPARE(list->currentIndex().row(), row);
         QCOMPARE(list->currentIndex().column(), int(No));
         QCOMPARE(edited.size(), 0);
+        QCOMPARE(pasted, (QList<QVariantList>{{row, int(pastedRows.size())}}));
+    }
+
+    // A pasted line replaces its row from the focused column on: neither the
+    // hidden remark nor the grain tick of the row it replaced stay behind.
+    void pasteReplacesRow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("widthFirst"); // the width column moved before the length
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("row"); // name|remark|length|width|quantity|grain afterwards
+        QTest::newRow("from the name") << int(PartName) << false << u"Door\t800\t600\t2"_s << u"Door||800|600|2|"_s;
+        QTest::newRow("from the width, the cells left of it kept")
+            << int(PartWidth) << false << u"600\t5"_s << u"old|remark|1|600|5|"_s;
+        QTest::newRow("from the number column") << 0 << false << u"Door\t800"_s << u"Door||800|||"_s;
+        QTest::newRow("grain pasted too")
+            << int(PartName) << false << u"Door\t800\t600\t2\t0"_s << u"Door||800|600|2|0"_s;
+        QTest::newRow("in the order shown") << int(PartName) << true << u"Door\t600\t800"_s << u"Door||800|600||"_s;
+    }
+    void pasteReplacesRow()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, widthFirst);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, row);
+        const auto list = ShownList(PartColumnDefs(), 3);
+        QVERIFY(list);
+        if (widthFirst)
+            list->header()->moveSection(list->header()->visualIndex(PartWidth),
+                                        list->header()->visualIndex(PartLength));
+        const QStringList old = {u"old"_s, u"remark"_s, u"1"_s, u"2"_s, u"3"_s, u"0"_s};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 1; c <= PartGrain; ++c)
+                list->SetCell(r, c, old[c - 1]);
+        ClickCell(*list, 1, column);
+        QApplication::clipboard()->setText(clipboard);
+        Entry(list->RowMenu, u"粘贴数据"_s)->trigger();
+        for (int r = 0; r < 3; ++r) {
+            QStringList cells;
+            for (int c = 1; c <= PartGrain; ++c)
+                cells.append(list->Cell(r, c));
+            QCOMPARE(cells.join(u'|'), r == 1 ? row : old.join(u'|'));
+        }
     }
 
     void pasteWithoutSelection()
@@ -474,7 +525,7 @@ private slots:
                 row.append(list->Cell(r, c));
             QCOMPARE(row, expected[r]);
         }
-        QCOMPARE(list->currentIndex(), list->model()->index(2, 3));
+        QCOMPARE(list->currentIndex(), list->model()->index(2, int(PartLength)));
         QVERIFY(!list->IsEditing());
     }
 
