@@ -76,6 +76,16 @@ QList<QStringList> ClipboardCells(qsizetype maxLines, qsizetype maxCells)
     return clipboard ? ClipboardCells(clipboard->text(), maxLines, maxCells) : QList<QStringList>{};
 }
 
+void CopyCells(const QList<QStringList>& lines)
+{
+    QStringList joined;
+    joined.reserve(lines.size());
+    for (const QStringList& cells : lines)
+        joined.append(cells.join(u'\t'));
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(joined.join(u'\n'));
+}
+
 bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);

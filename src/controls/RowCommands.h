@@ -63,6 +63,10 @@ QList<QStringList> ClipboardCells(QStringView text, qsizetype maxLines, qsizetyp
 // The clipboard's text as ClipboardCells; no lines when it holds no text.
 QList<QStringList> ClipboardCells(qsizetype maxLines, qsizetype maxCells);
 
+// Puts cells on the clipboard: tabs between cells, LF between lines and none
+// after the last, so that a single cell is just its text.
+void CopyCells(const QList<QStringList>& lines);
+
 // For a delegate's eventFilter: Return or Enter in an editor stores its text
 // and closes it at once (hint SubmitModelCache). Qt does so through a queued
 // call, and keys arriving before that call ran went into the old editor.

@@ -78,6 +78,15 @@ public:
     void CommitEditing();
     bool IsEditing() const { return state() == EditingState; }
 
+    // The keys of a spreadsheet, outside an editor. Ctrl+V pastes from the
+    // focused cell as PasteData does, keeping the focus and the selection.
+    // Ctrl+C copies the selected rectangle: its rows and its visible columns
+    // in the order shown, stored texts. Delete empties the selected editable
+    // cells and emits CellEdited once for each row it changed, with the
+    // first column it emptied there.
+    void CopySelectedCells() const;
+    void EmptySelectedCells();
+
 signals:
     // Just before an editor opens on the cell: the owner may still change
     // cells of the row, the editor shows the new text.
@@ -100,6 +109,8 @@ private:
     friend class TTreeListDelegate;
 
     void PasteAt(int row, int column);
+    QModelIndexList SelectedCells() const; // the current cell when none is selected
+    bool CellKey(QKeyEvent* event);
     bool IsEditable(int column) const;
     QList<int> VisibleColumns() const; // in display order
     QModelIndex NextEditable(const QModelIndex& from, bool forward) const;

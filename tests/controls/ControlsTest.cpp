@@ -94,6 +94,23 @@ template <typename View> void ClickCell(View& view, int row, int column, Qt::Key
     QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, view.visualRect(index).center());
 }
 
+// Clicks given as "row,column" separated by blanks; "+" before one holds
+// Shift, "^" Control.
+template <typename View> void ClickCells(View& view, const QString& clicks)
+{
+    for (QString click : clicks.split(u' ', Qt::SkipEmptyParts)) {
+        Qt::KeyboardModifiers modifiers;
+        if (click.startsWith(u'+'))
+            modifiers = Qt::ShiftModifier;
+        else if (click.startsWith(u'^'))
+            modifiers = Qt::ControlModifier;
+        if (modifiers)
+            click.remove(0, 1);
+        const QStringList parts = click.split(u',');
+        ClickCell(view, parts[0].toInt(), parts[1].toInt(), modifiers);
+    }
+}
+
 QAction* Entry(const QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions())
@@ -277,17 +294,6 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, clipboard);
         QFETCH(QStringList, changed);
-        const auto list = ShownList(SheetColumnDefs(), 10);
-        QVERIFY(list);
-        FillAll(*list, SheetColumns);
-        QSignalSpy edited(list.get(), &TTreeList::CellEdited);
-        QSignalSpy pasted(list.get(), &TTreeList::RowsPasted);
-        ClickCell(*list, row, column);
-        QApplication::clipboard()->setText(clipboard);
-        QAction* paste = Entry(list->RowMenu, u"粘贴数据"_s);
-        QVERIFY(paste);
-        paste->trigger();
-
         // A pasted row is emptied from the focused column on, hidden columns
         // included, before its cells land.
         QHash<QPair<int, int>, QString> expected;
@@ -298,17 +304,37 @@ private slots:
             pastedRows.insert(parts[0].toInt());
         }
         const int firstReplaced = column == No ? 1 : column;
-        for (int r = 0; r < list->RowCount(); ++r) {
-            QCOMPARE(list->Cell(r, No), QString::number(r + 1));
-            for (int c = 1; c < SheetColumns; ++c) {
-                const QString kept = pastedRows.contains(r) && c >= firstReplaced ? QString() : Original(r, c);
-                QCOMPARE(list->Cell(r, c), expected.value({r, c}, kept));
+
+        // The menu ends with column 0 focused; Ctrl+V keeps the focused cell.
+        for (const bool byKey : {false, true}) {
+            const auto list = ShownList(SheetColumnDefs(), 10);
+            QVERIFY(list);
+            FillAll(*list, SheetColumns);
+            QSignalSpy edited(list.get(), &TTreeList::CellEdited);
+            QSignalSpy pasted(list.get(), &TTreeList::RowsPasted);
+            ClickCell(*list, row, column);
+            QApplication::clipboard()->setText(clipboard);
+            if (byKey) {
+                QTest::keySequence(list.get(), QKeySequence::Paste);
+            } else {
+                QAction* paste = Entry(list->RowMenu, u"粘贴数据"_s);
+                QVERIFY(paste);
+                paste->trigger();
             }
+
+            for (int r = 0; r < list->RowCount(); ++r) {
+                QCOMPARE(list->Cell(r, No), QString::number(r + 1));
+                for (int c = 1; c < SheetColumns; ++c) {
+                    const QString kept = pastedRows.contains(r) && c >= firstReplaced ? QString() : Original(r, c);
+                    QCOMPARE(list->Cell(r, c), expected.value({r, c}, kept));
+                }
+            }
+            QCOMPARE(list->currentIndex().row(), row);
+            QCOMPARE(list->currentIndex().column(), byKey ? column : int(No));
+            QVERIFY(!list->IsEditing());
+            QCOMPARE(edited.size(), 0);
+            QCOMPARE(pasted, (QList<QVariantList>{{row, int(pastedRows.size())}}));
         }
-        QCOMPARE(list->currentIndex().row(), row);
-        QCOMPARE(list->currentIndex().column(), int(No));
-        QCOMPARE(edited.size(), 0);
-        QCOMPARE(pasted, (QList<QVariantList>{{row, int(pastedRows.size())}}));
     }
 
     // A pasted line replaces its row from the focused column on: neither the
@@ -351,6 +377,101 @@ private slots:
                 cells.append(list->Cell(r, c));
             QCOMPARE(cells.join(u'|'), r == 1 ? row : old.join(u'|'));
         }
+    }
+
+    // Delete empties the selected cells the user may edit, never the row
+    // numbers, and announces each row it changed once.
+    void deleteKey_data()
+    {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<QStringList>("emptied"); // "row,column"
+        QTest::addColumn<QStringList>("edited");  // "row,column" of each CellEdited
+        QTest::newRow("one cell") << u"1,3"_s << QStringList{u"1,3"_s} << QStringList{u"1,3"_s};
+        QTest::newRow("from the row numbers to the tick")
+            << u"0,0 +1,6"_s << QStringList{u"0,1"_s, u"0,3"_s, u"0,4"_s, u"0,5"_s, u"0,6"_s,
+                                            u"1,1"_s, u"1,3"_s, u"1,4"_s, u"1,5"_s, u"1,6"_s}
+            << QStringList{u"0,1"_s, u"1,1"_s};
+        QTest::newRow("selected leftwards")
+            << u"2,5 +1,3"_s << QStringList{u"1,3"_s, u"1,4"_s, u"1,5"_s, u"2,3"_s, u"2,4"_s, u"2,5"_s}
+            << QStringList{u"1,3"_s, u"2,3"_s};
+        QTest::newRow("cells apart") << u"0,4 ^2,1"_s << QStringList{u"0,4"_s, u"2,1"_s}
+                                     << QStringList{u"0,4"_s, u"2,1"_s};
+        QTest::newRow("an empty cell") << u"3,3"_s << QStringList{} << QStringList{};
+        QTest::newRow("the row number") << u"2,0"_s << QStringList{} << QStringList{};
+    }
+    void deleteKey()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(QStringList, emptied);
+        QFETCH(QStringList, edited);
+        const auto list = ShownList(PartColumnDefs(), 4);
+        QVERIFY(list);
+        FillAll(*list, PartGrain + 1);
+        list->SetCell(3, PartLength, QString());
+        ClickCells(*list, clicks);
+        const QModelIndex current = list->currentIndex();
+        QSignalSpy spy(list.get(), &TTreeList::CellEdited);
+        QTest::keyClick(list.get(), Qt::Key_Delete);
+
+        QVERIFY(!list->IsEditing());
+        QCOMPARE(list->currentIndex(), current);
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(list->Cell(r, No), QString::number(r + 1));
+            for (int c = 1; c <= PartGrain; ++c) {
+                const bool empty = emptied.contains(u"%1,%2"_s.arg(r).arg(c)) || (r == 3 && c == PartLength);
+                QCOMPARE(list->Cell(r, c), empty ? QString() : Original(r, c));
+            }
+        }
+        QStringList heard;
+        for (const QVariantList& args : spy)
+            heard.append(u"%1,%2"_s.arg(args[0].toInt()).arg(args[1].toInt()));
+        QCOMPARE(heard, edited);
+    }
+
+    // Ctrl+C puts the selected rectangle on the clipboard; pasted elsewhere
+    // with Ctrl+V and copied from there, the same text comes back.
+    void copyAndPaste_data()
+    {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<bool>("widthFirst");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("target"); // the clicks selecting where it is pasted
+        QTest::newRow("two rows, name to tick")
+            << u"0,1 +1,6"_s << false << u"r0c1\tr0c3\tr0c4\tr0c5\tr0c6\nr1c1\tr1c3\tr1c4\tr1c5\tr1c6"_s
+            << u"3,1 +4,6"_s;
+        QTest::newRow("in the order shown") << u"0,4 +1,3"_s << true << u"r0c4\tr0c3\nr1c4\tr1c3"_s << u"4,4 +5,3"_s;
+        QTest::newRow("one cell") << u"2,5"_s << false << u"r2c5"_s << u"5,5"_s;
+        QTest::newRow("cells apart: their rectangle")
+            << u"0,5 ^1,3"_s << false << u"r0c3\tr0c4\tr0c5\nr1c3\tr1c4\tr1c5"_s << u"2,3 +3,5"_s;
+        QTest::newRow("with the row numbers") << u"1,0 +1,1"_s << false << u"2\tr1c1"_s << QString();
+    }
+    void copyAndPaste()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(bool, widthFirst);
+        QFETCH(QString, copied);
+        QFETCH(QString, target);
+        const auto list = ShownList(PartColumnDefs(), 6);
+        QVERIFY(list);
+        if (widthFirst)
+            list->header()->moveSection(list->header()->visualIndex(PartWidth),
+                                        list->header()->visualIndex(PartLength));
+        FillAll(*list, PartGrain + 1);
+        ClickCells(*list, clicks);
+        QApplication::clipboard()->clear();
+        QTest::keySequence(list.get(), QKeySequence::Copy);
+        QVERIFY(!list->IsEditing());
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        if (target.isEmpty())
+            return;
+
+        ClickCells(*list, target.section(u' ', 0, 0));
+        QTest::keySequence(list.get(), QKeySequence::Paste);
+        ClickCells(*list, target);
+        QApplication::clipboard()->clear();
+        QTest::keySequence(list.get(), QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QVERIFY(!list->IsEditing());
     }
 
     void pasteWithoutSelection()
@@ -877,6 +998,8 @@ private slots:
                                << QStringList{u"1,1,a"_s, u"1,2,b"_s, u"2,1,c"_s, u"2,2,d"_s};
         QTest::newRow("cells past the last column") << 0 << 2 << u"a\tb\tc"_s << QStringList{u"0,2,a"_s, u"0,3,b"_s};
         QTest::newRow("lines past the last row") << 3 << 3 << u"a\r\nb\r\nc"_s << QStringList{u"3,3,a"_s, u"4,3,b"_s};
+        QTest::newRow("a single value") << 2 << 2 << u"x"_s << QStringList{u"2,2,x"_s};
+        QTest::newRow("a read-only cell kept") << 3 << 1 << u"a\nb\tc"_s << QStringList{u"3,1,a"_s, u"4,2,c"_s};
     }
     void gridPaste()
     {
@@ -884,6 +1007,44 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, clipboard);
         QFETCH(QStringList, changed);
+        QHash<QPair<int, int>, QString> expected;
+        for (const QString& change : changed) {
+            const QStringList parts = change.split(u',');
+            expected.insert({parts[0].toInt(), parts[1].toInt()}, parts[2]);
+        }
+        // Ctrl+V reaches the editor open on the focused cell first.
+        for (const bool byKey : {false, true}) {
+            TGridView grid;
+            grid.setColumnCount(4);
+            grid.setRowCount(5);
+            grid.resize(400, 300);
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowActive(&grid));
+            for (int r = 0; r < 5; ++r)
+                for (int c = 1; c < 4; ++c)
+                    grid.SetCell(r, c, Original(r, c));
+            auto* fixed = new QTableWidgetItem(u"fixed"_s);
+            fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+            grid.setItem(4, 1, fixed);
+            ClickCell(grid, row, column);
+            QApplication::clipboard()->setText(clipboard);
+            if (byKey)
+                QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+            else
+                Entry(grid.RowMenu, u"粘贴数据"_s)->trigger();
+            grid.CommitEditing();
+            for (int r = 0; r < 5; ++r) {
+                QCOMPARE(grid.Cell(r, 0), QString::number(r + 1));
+                for (int c = 1; c < 4; ++c)
+                    QCOMPARE(grid.Cell(r, c), expected.value({r, c}, r == 4 && c == 1 ? u"fixed"_s : Original(r, c)));
+            }
+        }
+    }
+
+    // The editor is always open in the grid: with several cells selected the
+    // keys act on the cells, on a single one the editor's text keys do the same.
+    void gridKeys()
+    {
         TGridView grid;
         grid.setColumnCount(4);
         grid.setRowCount(5);
@@ -893,19 +1054,44 @@ private slots:
         for (int r = 0; r < 5; ++r)
             for (int c = 1; c < 4; ++c)
                 grid.SetCell(r, c, Original(r, c));
-        ClickCell(grid, row, column);
-        QApplication::clipboard()->setText(clipboard);
-        Entry(grid.RowMenu, u"粘贴数据"_s)->trigger();
-        QHash<QPair<int, int>, QString> expected;
-        for (const QString& change : changed) {
-            const QStringList parts = change.split(u',');
-            expected.insert({parts[0].toInt(), parts[1].toInt()}, parts[2]);
+        auto* fixed = new QTableWidgetItem(u"fixed"_s);
+        fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+        grid.setItem(1, 2, fixed);
+        const auto key = [](QKeySequence::StandardKey sequence) {
+            QTest::keySequence(QApplication::focusWidget(), sequence);
+            QCoreApplication::processEvents();
+        };
+
+        ClickCells(grid, u"0,1 +1,3"_s);
+        key(QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), u"r0c1\tr0c2\tr0c3\nr1c1\tfixed\tr1c3"_s);
+        key(QKeySequence::Delete);
+        grid.CommitEditing();
+        for (int c = 1; c < 4; ++c) {
+            QCOMPARE(grid.Cell(0, c), QString());
+            QCOMPARE(grid.Cell(1, c), c == 2 ? u"fixed"_s : QString());
         }
-        for (int r = 0; r < 5; ++r) {
-            QCOMPARE(grid.Cell(r, 0), QString::number(r + 1));
-            for (int c = 1; c < 4; ++c)
-                QCOMPARE(grid.Cell(r, c), expected.value({r, c}, Original(r, c)));
-        }
+        ClickCell(grid, 3, 1);
+        key(QKeySequence::Paste);
+        grid.CommitEditing();
+        QCOMPARE(grid.Cell(3, 2), u"r0c2"_s);
+        QCOMPARE(grid.Cell(4, 2), u"fixed"_s);
+        QCOMPARE(grid.Cell(4, 3), u"r1c3"_s);
+
+        // One cell, its editor open, then closed by Return.
+        ClickCell(grid, 2, 3);
+        key(QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), u"r2c3"_s);
+        key(QKeySequence::Delete);
+        grid.CommitEditing();
+        QCOMPARE(grid.Cell(2, 3), QString());
+        ClickCell(grid, 2, 2);
+        PressKey(Qt::Key_Return);
+        key(QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), u"r2c2"_s);
+        key(QKeySequence::Delete);
+        QCOMPARE(grid.Cell(2, 2), QString());
+        QCOMPARE(grid.Cell(2, 1), u"r2c1"_s);
     }
 
     void gridRowCommands_data()
