@@ -134,14 +134,16 @@ void PressKey(Qt::Key key)
     QCoreApplication::processEvents();
 }
 
-// Every key to whatever has the focus at that moment, "\n" as Return, all
-// before the event loop runs again: keys typed quickly, or while the window
-// was busy, arrive together like this.
+// Every key to whatever has the focus at that moment, "\n" as Return and
+// "\t" as Tab, all before the event loop runs again: keys typed quickly, or
+// while the window was busy, arrive together like this.
 void Keys(const QString& keys)
 {
     for (const QChar key : keys) {
         if (key == u'\n')
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (key == u'\t')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         else
             QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     }
@@ -626,14 +628,21 @@ private slots:
         PressKey(Qt::Key_Escape);
     }
 
-    // Rows filled as a user does: each text ended by Return, Return passing
-    // the tick column at the end of the row.
+    // Rows filled as a user does: each text ended by Return (or Tab), which
+    // also passes the tick column at the end of the row.
+    void enterThroughRows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("return") << u"\n"_s;
+        QTest::newRow("tab") << u"\t"_s;
+    }
     void enterThroughRows()
     {
+        QFETCH(QString, key);
         const auto list = ShownList(PartColumnDefs(), 4);
         QVERIFY(list);
         ClickCell(*list, 0, PartName);
-        Keys(u"a\n800\n600\n2\n\nb\n900\n700\n3\n\nc\n"_s);
+        Keys(u"a\n800\n600\n2\n\nb\n900\n700\n3\n\nc\n"_s.replace(u'\n', key));
         const QList<QStringList> expected = {
             {u"a"_s, u""_s, u"800"_s, u"600"_s, u"2"_s, u""_s},
             {u"b"_s, u""_s, u"900"_s, u"700"_s, u"3"_s, u""_s},
