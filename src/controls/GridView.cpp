@@ -3,9 +3,14 @@
 #include "RowCommands.h"
 #include "UnitData.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +34,12 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_grid->EditorKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        return EndEditOnReturn(this, object, event) || QStyledItemDelegate::eventFilter(object, event);
+    }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
@@ -137,11 +148,92 @@ void TGridView::PasteData()
     const int column = currentColumn();
     if (row < 0 || column < 0)
         return;
-    const QList<QStringList> lines = ClipboardCells();
-    for (int i = 0; i < lines.size() && row + i < rowCount(); ++i) {
-        for (int j = 0; j < lines[i].size() && column + j < columnCount(); ++j)
-            SetCell(row + i, column + j, lines[i][j]);
+    const QList<QStringList> lines = ClipboardCells(rowCount() - row, columnCount() - column);
+    for (int i = 0; i < lines.size(); ++i) {
+        for (int j = 0; j < lines[i].size(); ++j)
+            if (IsEditable(row + i, column + j))
+                SetCell(row + i, column + j, lines[i][j]);
     }
+}
+
+bool TGridView::IsEditable(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 1 || column >= columnCount())
+        return false;
+    const QTableWidgetItem* cell = item(row, column);
+    return !cell || cell->flags().testFlag(Qt::ItemIsEditable);
+}
+
+void TGridView::CopySelectedCells() const
+{
+    QModelIndexList cells = selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells.append(currentIndex());
+    if (cells.isEmpty())
+        return;
+    int top = rowCount(), bottom = -1, left = columnCount(), right = -1;
+    for (const QModelIndex& cell : cells) {
+        top = std::min(top, cell.row());
+        bottom = std::max(bottom, cell.row());
+        left = std::min(left, cell.column());
+        right = std::max(right, cell.column());
+    }
+    QList<QStringList> lines;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList line;
+        for (int c = left; c <= right; ++c)
+            line.append(Cell(r, c));
+        lines.append(line);
+    }
+    CopyCells(lines);
+}
+
+void TGridView::EmptySelectedCells()
+{
+    CommitEditing();
+    QModelIndexList cells = selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells.append(currentIndex());
+    for (const QModelIndex& cell : cells)
+        if (IsEditable(cell.row(), cell.column()))
+            SetCell(cell.row(), cell.column(), QString());
+}
+
+bool TGridView::CellKey(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste))
+        PasteData();
+    else if (event->matches(QKeySequence::Copy))
+        CopySelectedCells();
+    else if (event->matches(QKeySequence::Delete))
+        EmptySelectedCells();
+    else
+        return false;
+    return true;
+}
+
+bool TGridView::EditorKey(QKeyEvent* event)
+{
+    // Where the editor's own handling comes to the same it is kept, so that
+    // text can still be pasted into a caption being typed.
+    if (event->matches(QKeySequence::Paste)) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard ? clipboard->text() : QString();
+        if (!text.contains(u'\t') && !text.contains(u'\n') && !text.contains(u'\r'))
+            return false;
+    } else if (selectedIndexes().size() <= 1) {
+        return false;
+    }
+    return CellKey(event);
+}
+
+void TGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != EditingState && CellKey(event)) {
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void TGridView::InsertRow()

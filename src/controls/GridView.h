@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTableWidget>
 
+class QKeyEvent;
 class QMenu;
 
 class TGridView final : public QTableWidget {
@@ -24,7 +25,8 @@ public:
 
     QMenu* RowMenu;
 
-    // Data rows are all rows, data columns 1 to the last.
+    // Data rows are all rows, data columns 1 to the last. A paste leaves
+    // read-only cells as they are.
     void PasteData();
     void InsertRow();
     void MoveRowUp();
@@ -37,8 +39,23 @@ public:
     // Ends an open cell editor, storing its text.
     void CommitEditing();
 
+    // The keys of a spreadsheet: Ctrl+V pastes from the current cell as
+    // PasteData does, Ctrl+C copies the selected rectangle, Delete empties the
+    // selected editable cells. The editor, always open, sees them first: with
+    // one cell selected it keeps Ctrl+C and Delete, and Ctrl+V of a single
+    // value, as text keys.
+    void CopySelectedCells() const;
+    void EmptySelectedCells();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend class TGridViewDelegate;
+
+    bool IsEditable(int row, int column) const;
+    bool CellKey(QKeyEvent* event);
+    bool EditorKey(QKeyEvent* event);
 
     void ApplyCaption();
     void NumberRows();

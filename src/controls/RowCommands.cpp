@@ -3,8 +3,10 @@
 #include "UnitData.h"
 #include "UnitFileOpt.h"
 
+#include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSaveFile>
 
@@ -31,23 +33,70 @@ QMenu* CreateRowMenu(QWidget* owner, const TRowCommands& commands)
     return menu;
 }
 
-QList<QStringList> ClipboardCells(const QString& text)
+namespace {
+
+QString PastedCell(QStringView cell)
+{
+    if (cell.size() <= MaxPastedCell)
+        return cell.toString();
+    // Not between the halves of a surrogate pair.
+    const qsizetype size = cell[MaxPastedCell - 1].isHighSurrogate() ? MaxPastedCell - 1 : MaxPastedCell;
+    return cell.first(size).toString();
+}
+
+} // namespace
+
+QList<QStringList> ClipboardCells(QStringView text, qsizetype maxLines, qsizetype maxCells)
 {
     QList<QStringList> lines;
     qsizetype from = 0;
-    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', from)) {
-        lines.append(text.mid(from, cr - from).split(u'\t'));
-        from = cr + 2;
+    while (from < text.size() && lines.size() < maxLines) {
+        qsizetype end = from;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        QStringList cells;
+        for (qsizetype cell = from; cells.size() < maxCells;) {
+            qsizetype tab = text.first(end).indexOf(u'\t', cell);
+            if (tab < 0)
+                tab = end;
+            cells.append(PastedCell(text.sliced(cell, tab - cell)));
+            if (tab == end)
+                break;
+            cell = tab + 1;
+        }
+        lines.append(cells);
+        from = end + (text.sliced(end).startsWith(u"\r\n") ? 2 : 1);
     }
-    if (from < text.size())
-        lines.append(text.mid(from).split(u'\t'));
     return lines;
 }
 
-QList<QStringList> ClipboardCells()
+QList<QStringList> ClipboardCells(qsizetype maxLines, qsizetype maxCells)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? ClipboardCells(clipboard->text()) : QList<QStringList>{};
+    return clipboard ? ClipboardCells(clipboard->text(), maxLines, maxCells) : QList<QStringList>{};
+}
+
+void CopyCells(const QList<QStringList>& lines)
+{
+    QStringList joined;
+    joined.reserve(lines.size());
+    for (const QStringList& cells : lines)
+        joined.append(cells.join(u'\t'));
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(joined.join(u'\n'));
+}
+
+bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    return true;
 }
 
 QString AskExportFile(QWidget*, const QString& defaultSuffix, const QString& filter)

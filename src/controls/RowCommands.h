@@ -6,10 +6,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 
+class QAbstractItemDelegate;
+class QEvent;
 class QMenu;
+class QObject;
 class QWidget;
 
 struct TRowCommands {
@@ -49,12 +53,24 @@ template <class List> void SwapRows(List& list, int a, int b)
 // "删除全部", -, "导出Excel"; each action is named by its text.
 QMenu* CreateRowMenu(QWidget* owner, const TRowCommands& commands);
 
-// Lines end at each carriage return, which takes the character after it along
-// (the line feed of spreadsheet text); a non-empty rest is the last line.
-// Cells are separated by tabs, empty cells kept.
-QList<QStringList> ClipboardCells(const QString& text);
+// Lines end at CR LF, LF or a lone CR; a line break at the end adds no empty
+// line. Cells are separated by tabs, empty cells kept. Only maxLines lines and
+// maxCells cells of each are split out, and a cell keeps at most
+// MaxPastedCell characters, so that a huge clipboard text costs no more than
+// what the target can hold.
+constexpr qsizetype MaxPastedCell = 255;
+QList<QStringList> ClipboardCells(QStringView text, qsizetype maxLines, qsizetype maxCells);
 // The clipboard's text as ClipboardCells; no lines when it holds no text.
-QList<QStringList> ClipboardCells();
+QList<QStringList> ClipboardCells(qsizetype maxLines, qsizetype maxCells);
+
+// Puts cells on the clipboard: tabs between cells, LF between lines and none
+// after the last, so that a single cell is just its text.
+void CopyCells(const QList<QStringList>& lines);
+
+// For a delegate's eventFilter: Return or Enter in an editor stores its text
+// and closes it at once (hint SubmitModelCache). Qt does so through a queued
+// call, and keys arriving before that call ran went into the old editor.
+bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* event);
 
 // The save dialog of an export: the chosen path, empty when cancelled.
 QString AskExportFile(QWidget* parent, const QString& defaultSuffix, const QString& filter);

@@ -8,11 +8,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +43,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
@@ -91,6 +94,11 @@ void TTreeListDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         m_list->SetCell(index.row(), index.column(), edit->text());
     }
+}
+
+bool TTreeListDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    return EndEditOnReturn(this, object, event) || QStyledItemDelegate::eventFilter(object, event);
 }
 
 QSize TTreeListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -151,7 +159,9 @@ bool TTreeListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !TickRect(option).contains(mouse->position().toPoint()))
+        // With Shift or Control the click extends the selection instead.
+        if (mouse->button() != Qt::LeftButton || !TickRect(option).contains(mouse->position().toPoint()) ||
+            (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
             return false;
         // Press and double click are taken so that only the release toggles.
         if (event->type() == QEvent::MouseButtonRelease)
@@ -178,7 +188,8 @@ TTreeList::TTreeList(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setAllColumnsShowFocus(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Cells, not rows, as in a spreadsheet: copying and emptying act on them.
+    setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
@@ -305,19 +316,34 @@ void TTreeList::PasteData()
     const QModelIndex focused = currentIndex();
     if (startRow < 0 || !focused.isValid())
         return;
-    const int startColumn = focused.column() == 0 ? 1 : focused.column();
-    const QList<QStringList> lines = ClipboardCells();
-    for (int i = 0; i < lines.size() && startRow + i < RowCount(); ++i) {
-        int c = startColumn;
-        for (const QString& text : lines[i]) {
-            while (c < columnCount() && isColumnHidden(c))
-                ++c;
-            if (c >= columnCount())
-                break;
-            SetCell(startRow + i, c++, text);
-        }
-    }
+    PasteAt(startRow, focused.column());
     FocusColumnZero();
+}
+
+void TTreeList::PasteAt(int row, int column)
+{
+    // A pasted line stands for the whole rest of the row: nothing of the row
+    // it replaces may stay behind in a hidden or tick column. Column 0 focused
+    // means the whole row.
+    QList<int> replaced;
+    QList<int> filled;
+    for (int v = column == 0 ? 0 : header()->visualIndex(column); v < header()->count(); ++v) {
+        const int c = header()->logicalIndex(v);
+        if (Column(c).ReadOnly)
+            continue;
+        replaced.append(c);
+        if (!isColumnHidden(c))
+            filled.append(c);
+    }
+    const QList<QStringList> lines = ClipboardCells(RowCount() - row, filled.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        for (int c : replaced)
+            SetCell(row + i, c, QString());
+        for (int j = 0; j < lines[i].size(); ++j)
+            SetCell(row + i, filled[j], lines[i][j]);
+    }
+    if (!lines.isEmpty())
+        emit RowsPasted(row, int(lines.size()));
 }
 
 void TTreeList::InsertRow()
@@ -519,8 +545,83 @@ QModelIndex TTreeList::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     }
 }
 
+QModelIndexList TTreeList::SelectedCells() const
+{
+    QModelIndexList cells = selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid() && !isColumnHidden(currentIndex().column()))
+        cells.append(currentIndex());
+    return cells;
+}
+
+void TTreeList::CopySelectedCells() const
+{
+    const QModelIndexList cells = SelectedCells();
+    if (cells.isEmpty())
+        return;
+    int top = RowCount(), bottom = -1, left = header()->count(), right = -1;
+    for (const QModelIndex& cell : cells) {
+        const int v = header()->visualIndex(cell.column());
+        top = std::min(top, cell.row());
+        bottom = std::max(bottom, cell.row());
+        left = std::min(left, v);
+        right = std::max(right, v);
+    }
+    QList<int> columns;
+    for (int c : VisibleColumns())
+        if (const int v = header()->visualIndex(c); v >= left && v <= right)
+            columns.append(c);
+    QList<QStringList> lines;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList line;
+        for (int c : columns)
+            line.append(Cell(r, c));
+        lines.append(line);
+    }
+    CopyCells(lines);
+}
+
+void TTreeList::EmptySelectedCells()
+{
+    QMap<int, int> firstCleared; // row -> the leftmost column shown that was emptied
+    for (const QModelIndex& cell : SelectedCells()) {
+        const int r = cell.row(), c = cell.column();
+        if (!IsEditable(c) || Cell(r, c).isEmpty())
+            continue;
+        SetCell(r, c, QString());
+        const auto found = firstCleared.find(r);
+        if (found == firstCleared.end())
+            firstCleared.insert(r, c);
+        else if (header()->visualIndex(c) < header()->visualIndex(*found))
+            *found = c;
+    }
+    for (auto it = firstCleared.cbegin(); it != firstCleared.cend(); ++it)
+        emit CellEdited(it.key(), it.value());
+}
+
+bool TTreeList::CellKey(QKeyEvent* event)
+{
+    // Taken before the base class, where Ctrl+C copies one cell and Delete
+    // would open an editor.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    if (event->matches(QKeySequence::Paste))
+        PasteAt(current.row(), current.column());
+    else if (event->matches(QKeySequence::Copy))
+        CopySelectedCells();
+    else if (event->matches(QKeySequence::Delete))
+        EmptySelectedCells();
+    else
+        return false;
+    return true;
+}
+
 void TTreeList::keyPressEvent(QKeyEvent* event)
 {
+    if (state() != EditingState && CellKey(event)) {
+        event->accept();
+        return;
+    }
     // Enter outside an editor moves on as it does inside one.
     if (state() != EditingState && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         currentIndex().isValid()) {

@@ -57,7 +57,11 @@ public:
     int CurrentRow() const;
 
     // The row commands act on the current row and columns 1 to the last,
-    // hidden ones included, and end with column 0 focused.
+    // hidden ones included, and end with column 0 focused. PasteData puts
+    // the clipboard's lines into the rows from the current row down: each
+    // replaces its row from the focused column to the last in the order
+    // shown, hidden and tick columns emptied, the cells filling the visible
+    // editable columns; what does not fit is dropped.
     void PasteData();
     void InsertRow();
     void MoveRowUp();
@@ -74,6 +78,15 @@ public:
     void CommitEditing();
     bool IsEditing() const { return state() == EditingState; }
 
+    // The keys of a spreadsheet, outside an editor. Ctrl+V pastes from the
+    // focused cell as PasteData does, keeping the focus and the selection.
+    // Ctrl+C copies the selected rectangle: its rows and its visible columns
+    // in the order shown, stored texts. Delete empties the selected editable
+    // cells and emits CellEdited once for each row it changed, with the
+    // first column it emptied there.
+    void CopySelectedCells() const;
+    void EmptySelectedCells();
+
 signals:
     // Just before an editor opens on the cell: the owner may still change
     // cells of the row, the editor shows the new text.
@@ -81,6 +94,8 @@ signals:
     // After the user has changed a cell: an editor's text was stored or a
     // tick toggled.
     void CellEdited(int row, int column);
+    // After a paste (menu or keyboard) has replaced count rows from firstRow.
+    void RowsPasted(int firstRow, int count);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -93,6 +108,9 @@ protected slots:
 private:
     friend class TTreeListDelegate;
 
+    void PasteAt(int row, int column);
+    QModelIndexList SelectedCells() const; // the current cell when none is selected
+    bool CellKey(QKeyEvent* event);
     bool IsEditable(int column) const;
     QList<int> VisibleColumns() const; // in display order
     QModelIndex NextEditable(const QModelIndex& from, bool forward) const;

@@ -47,7 +47,7 @@ QList<TColumnDef> SheetColumnDefs()
 
 // The part list's columns: number, name, remark (hidden), length, width,
 // quantity, grain tick.
-enum PartColumn { PartName = 1, PartGrain = 6 };
+enum PartColumn { PartName = 1, PartLength = 3, PartWidth = 4, PartGrain = 6 };
 
 QList<TColumnDef> PartColumnDefs()
 {
@@ -94,6 +94,23 @@ template <typename View> void ClickCell(View& view, int row, int column, Qt::Key
     QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, view.visualRect(index).center());
 }
 
+// Clicks given as "row,column" separated by blanks; "+" before one holds
+// Shift, "^" Control.
+template <typename View> void ClickCells(View& view, const QString& clicks)
+{
+    for (QString click : clicks.split(u' ', Qt::SkipEmptyParts)) {
+        Qt::KeyboardModifiers modifiers;
+        if (click.startsWith(u'+'))
+            modifiers = Qt::ShiftModifier;
+        else if (click.startsWith(u'^'))
+            modifiers = Qt::ControlModifier;
+        if (modifiers)
+            click.remove(0, 1);
+        const QStringList parts = click.split(u',');
+        ClickCell(view, parts[0].toInt(), parts[1].toInt(), modifiers);
+    }
+}
+
 QAction* Entry(const QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions())
@@ -114,6 +131,22 @@ void Type(QWidget* list, const QString& text)
 void PressKey(Qt::Key key)
 {
     QTest::keyClick(QApplication::focusWidget(), key);
+    QCoreApplication::processEvents();
+}
+
+// Every key to whatever has the focus at that moment, "\n" as Return and
+// "\t" as Tab, all before the event loop runs again: keys typed quickly, or
+// while the window was busy, arrive together like this.
+void Keys(const QString& keys)
+{
+    for (const QChar key : keys) {
+        if (key == u'\n')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (key == u'\t')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    }
     QCoreApplication::processEvents();
 }
 
@@ -153,21 +186,44 @@ private slots:
     void clipboardCells_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("maxCells");
         QTest::addColumn<QList<QStringList>>("cells");
+        const QString x255 = QString(255, u'x');
         QTest::newRow("spreadsheet rows")
-            << u"a\t1\r\nb\t2\r\n"_s << QList<QStringList>{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}};
-        QTest::newRow("last line without break") << u"a\r\nb"_s << QList<QStringList>{{u"a"_s}, {u"b"_s}};
-        QTest::newRow("line feeds alone are no break") << u"a\nb\tc"_s << QList<QStringList>{{u"a\nb"_s, u"c"_s}};
-        QTest::newRow("the character after CR is dropped") << u"a\rxb"_s << QList<QStringList>{{u"a"_s}, {u"b"_s}};
-        QTest::newRow("two tabs give an empty cell") << u"a\t\tb"_s << QList<QStringList>{{u"a"_s, u""_s, u"b"_s}};
-        QTest::newRow("empty line") << u"\r\nb"_s << QList<QStringList>{{u""_s}, {u"b"_s}};
-        QTest::newRow("no text") << u""_s << QList<QStringList>{};
+            << u"a\t1\r\nb\t2\r\n"_s << 9 << 9 << QList<QStringList>{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}};
+        QTest::newRow("last line without break") << u"a\r\nb"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u"b"_s}};
+        QTest::newRow("line feeds") << u"a\nb\tc\n"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u"b"_s, u"c"_s}};
+        QTest::newRow("lone carriage returns") << u"a\rxb\r"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u"xb"_s}};
+        QTest::newRow("mixed line ends") << u"a\r\nb\nc\rd"_s << 9 << 9
+                                         << QList<QStringList>{{u"a"_s}, {u"b"_s}, {u"c"_s}, {u"d"_s}};
+        QTest::newRow("lone CR before CR LF")
+            << u"a\r\r\nb"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u""_s}, {u"b"_s}};
+        QTest::newRow("empty lines between")
+            << u"a\n\n\nb\n"_s << 9 << 9 << QList<QStringList>{{u"a"_s}, {u""_s}, {u""_s}, {u"b"_s}};
+        QTest::newRow("two tabs give an empty cell")
+            << u"a\t\tb"_s << 9 << 9 << QList<QStringList>{{u"a"_s, u""_s, u"b"_s}};
+        QTest::newRow("tab at the end of a line")
+            << u"a\t\nb"_s << 9 << 9 << QList<QStringList>{{u"a"_s, u""_s}, {u"b"_s}};
+        QTest::newRow("empty line") << u"\r\nb"_s << 9 << 9 << QList<QStringList>{{u""_s}, {u"b"_s}};
+        QTest::newRow("only a line break") << u"\n"_s << 9 << 9 << QList<QStringList>{{u""_s}};
+        QTest::newRow("no text") << u""_s << 9 << 9 << QList<QStringList>{};
+        QTest::newRow("lines past the limit") << u"1\n2\r\n3\n4"_s << 2 << 9 << QList<QStringList>{{u"1"_s}, {u"2"_s}};
+        QTest::newRow("no line wanted") << u"1\n2"_s << 0 << 9 << QList<QStringList>{};
+        QTest::newRow("cells past the limit")
+            << u"a\tb\tc\nd\te"_s << 9 << 2 << QList<QStringList>{{u"a"_s, u"b"_s}, {u"d"_s, u"e"_s}};
+        QTest::newRow("long cells cut") << QString(300, u'x') + u"\t"_s + x255 + u"\ny"_s << 9 << 9
+                                        << QList<QStringList>{{x255, x255}, {u"y"_s}};
+        QTest::newRow("no half of a surrogate pair")
+            << QString(254, u'x') + u"😀z"_s << 9 << 9 << QList<QStringList>{{QString(254, u'x')}};
     }
     void clipboardCells()
     {
         QFETCH(QString, text);
+        QFETCH(int, maxLines);
+        QFETCH(int, maxCells);
         QFETCH(QList<QStringList>, cells);
-        QCOMPARE(ClipboardCells(text), cells);
+        QCOMPARE(ClipboardCells(text, maxLines, maxCells), cells);
     }
 
     void setRowCount_data()
@@ -231,8 +287,8 @@ private slots:
             << 1 << int(Price) << u"9.5\t7\t8\t9"_s << QStringList{u"1,6,9.5"_s, u"1,7,7"_s};
         QTest::newRow("empty cells empty the cell")
             << 4 << int(Name) << u"B\t\t600"_s << QStringList{u"4,2,B"_s, u"4,4,"_s, u"4,5,600"_s};
-        QTest::newRow("line feeds only: one line")
-            << 5 << int(Name) << u"a\nb\tc"_s << QStringList{u"5,2,a\nb"_s, u"5,4,c"_s};
+        QTest::newRow("line feeds end lines")
+            << 5 << int(Name) << u"a\nb\tc\n"_s << QStringList{u"5,2,a"_s, u"6,2,b"_s, u"6,4,c"_s};
     }
     void paste()
     {
@@ -240,29 +296,184 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, clipboard);
         QFETCH(QStringList, changed);
-        const auto list = ShownList(SheetColumnDefs(), 10);
-        QVERIFY(list);
-        FillAll(*list, SheetColumns);
-        QSignalSpy edited(list.get(), &TTreeList::CellEdited);
-        ClickCell(*list, row, column);
-        QApplication::clipboard()->setText(clipboard);
-        QAction* paste = Entry(list->RowMenu, u"粘贴数据"_s);
-        QVERIFY(paste);
-        paste->trigger();
-
+        // A pasted row is emptied from the focused column on, hidden columns
+        // included, before its cells land.
         QHash<QPair<int, int>, QString> expected;
+        QSet<int> pastedRows;
         for (const QString& change : changed) {
             const QStringList parts = change.split(u',');
             expected.insert({parts[0].toInt(), parts[1].toInt()}, parts.mid(2).join(u','));
+            pastedRows.insert(parts[0].toInt());
         }
-        for (int r = 0; r < list->RowCount(); ++r) {
+        const int firstReplaced = column == No ? 1 : column;
+
+        // The menu ends with column 0 focused; Ctrl+V keeps the focused cell.
+        for (const bool byKey : {false, true}) {
+            const auto list = ShownList(SheetColumnDefs(), 10);
+            QVERIFY(list);
+            FillAll(*list, SheetColumns);
+            QSignalSpy edited(list.get(), &TTreeList::CellEdited);
+            QSignalSpy pasted(list.get(), &TTreeList::RowsPasted);
+            ClickCell(*list, row, column);
+            QApplication::clipboard()->setText(clipboard);
+            if (byKey) {
+                QTest::keySequence(list.get(), QKeySequence::Paste);
+            } else {
+                QAction* paste = Entry(list->RowMenu, u"粘贴数据"_s);
+                QVERIFY(paste);
+                paste->trigger();
+            }
+
+            for (int r = 0; r < list->RowCount(); ++r) {
+                QCOMPARE(list->Cell(r, No), QString::number(r + 1));
+                for (int c = 1; c < SheetColumns; ++c) {
+                    const QString kept = pastedRows.contains(r) && c >= firstReplaced ? QString() : Original(r, c);
+                    QCOMPARE(list->Cell(r, c), expected.value({r, c}, kept));
+                }
+            }
+            QCOMPARE(list->currentIndex().row(), row);
+            QCOMPARE(list->currentIndex().column(), byKey ? column : int(No));
+            QVERIFY(!list->IsEditing());
+            QCOMPARE(edited.size(), 0);
+            QCOMPARE(pasted, (QList<QVariantList>{{row, int(pastedRows.size())}}));
+        }
+    }
+
+    // A pasted line replaces its row from the focused column on: neither the
+    // hidden remark nor the grain tick of the row it replaced stay behind.
+    void pasteReplacesRow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("widthFirst"); // the width column moved before the length
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("row"); // name|remark|length|width|quantity|grain afterwards
+        QTest::newRow("from the name") << int(PartName) << false << u"Door\t800\t600\t2"_s << u"Door||800|600|2|"_s;
+        QTest::newRow("from the width, the cells left of it kept")
+            << int(PartWidth) << false << u"600\t5"_s << u"old|remark|1|600|5|"_s;
+        QTest::newRow("from the number column") << 0 << false << u"Door\t800"_s << u"Door||800|||"_s;
+        QTest::newRow("grain pasted too")
+            << int(PartName) << false << u"Door\t800\t600\t2\t0"_s << u"Door||800|600|2|0"_s;
+        QTest::newRow("in the order shown") << int(PartName) << true << u"Door\t600\t800"_s << u"Door||800|600||"_s;
+    }
+    void pasteReplacesRow()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, widthFirst);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, row);
+        const auto list = ShownList(PartColumnDefs(), 3);
+        QVERIFY(list);
+        if (widthFirst)
+            list->header()->moveSection(list->header()->visualIndex(PartWidth),
+                                        list->header()->visualIndex(PartLength));
+        const QStringList old = {u"old"_s, u"remark"_s, u"1"_s, u"2"_s, u"3"_s, u"0"_s};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 1; c <= PartGrain; ++c)
+                list->SetCell(r, c, old[c - 1]);
+        ClickCell(*list, 1, column);
+        QApplication::clipboard()->setText(clipboard);
+        Entry(list->RowMenu, u"粘贴数据"_s)->trigger();
+        for (int r = 0; r < 3; ++r) {
+            QStringList cells;
+            for (int c = 1; c <= PartGrain; ++c)
+                cells.append(list->Cell(r, c));
+            QCOMPARE(cells.join(u'|'), r == 1 ? row : old.join(u'|'));
+        }
+    }
+
+    // Delete empties the selected cells the user may edit, never the row
+    // numbers, and announces each row it changed once.
+    void deleteKey_data()
+    {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<QStringList>("emptied"); // "row,column"
+        QTest::addColumn<QStringList>("edited");  // "row,column" of each CellEdited
+        QTest::newRow("one cell") << u"1,3"_s << QStringList{u"1,3"_s} << QStringList{u"1,3"_s};
+        QTest::newRow("from the row numbers to the tick")
+            << u"0,0 +1,6"_s << QStringList{u"0,1"_s, u"0,3"_s, u"0,4"_s, u"0,5"_s, u"0,6"_s,
+                                            u"1,1"_s, u"1,3"_s, u"1,4"_s, u"1,5"_s, u"1,6"_s}
+            << QStringList{u"0,1"_s, u"1,1"_s};
+        QTest::newRow("selected leftwards")
+            << u"2,5 +1,3"_s << QStringList{u"1,3"_s, u"1,4"_s, u"1,5"_s, u"2,3"_s, u"2,4"_s, u"2,5"_s}
+            << QStringList{u"1,3"_s, u"2,3"_s};
+        QTest::newRow("cells apart") << u"0,4 ^2,1"_s << QStringList{u"0,4"_s, u"2,1"_s}
+                                     << QStringList{u"0,4"_s, u"2,1"_s};
+        QTest::newRow("an empty cell") << u"3,3"_s << QStringList{} << QStringList{};
+        QTest::newRow("the row number") << u"2,0"_s << QStringList{} << QStringList{};
+    }
+    void deleteKey()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(QStringList, emptied);
+        QFETCH(QStringList, edited);
+        const auto list = ShownList(PartColumnDefs(), 4);
+        QVERIFY(list);
+        FillAll(*list, PartGrain + 1);
+        list->SetCell(3, PartLength, QString());
+        ClickCells(*list, clicks);
+        const QModelIndex current = list->currentIndex();
+        QSignalSpy spy(list.get(), &TTreeList::CellEdited);
+        QTest::keyClick(list.get(), Qt::Key_Delete);
+
+        QVERIFY(!list->IsEditing());
+        QCOMPARE(list->currentIndex(), current);
+        for (int r = 0; r < 4; ++r) {
             QCOMPARE(list->Cell(r, No), QString::number(r + 1));
-            for (int c = 1; c < SheetColumns; ++c)
-                QCOMPARE(list->Cell(r, c), expected.value({r, c}, Original(r, c)));
+            for (int c = 1; c <= PartGrain; ++c) {
+                const bool empty = emptied.contains(u"%1,%2"_s.arg(r).arg(c)) || (r == 3 && c == PartLength);
+                QCOMPARE(list->Cell(r, c), empty ? QString() : Original(r, c));
+            }
         }
-        QCOMPARE(list->currentIndex().row(), row);
-        QCOMPARE(list->currentIndex().column(), int(No));
-        QCOMPARE(edited.size(), 0);
+        QStringList heard;
+        for (const QVariantList& args : spy)
+            heard.append(u"%1,%2"_s.arg(args[0].toInt()).arg(args[1].toInt()));
+        QCOMPARE(heard, edited);
+    }
+
+    // Ctrl+C puts the selected rectangle on the clipboard; pasted elsewhere
+    // with Ctrl+V and copied from there, the same text comes back.
+    void copyAndPaste_data()
+    {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<bool>("widthFirst");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("target"); // the clicks selecting where it is pasted
+        QTest::newRow("two rows, name to tick")
+            << u"0,1 +1,6"_s << false << u"r0c1\tr0c3\tr0c4\tr0c5\tr0c6\nr1c1\tr1c3\tr1c4\tr1c5\tr1c6"_s
+            << u"3,1 +4,6"_s;
+        QTest::newRow("in the order shown") << u"0,4 +1,3"_s << true << u"r0c4\tr0c3\nr1c4\tr1c3"_s << u"4,4 +5,3"_s;
+        QTest::newRow("one cell") << u"2,5"_s << false << u"r2c5"_s << u"5,5"_s;
+        QTest::newRow("cells apart: their rectangle")
+            << u"0,5 ^1,3"_s << false << u"r0c3\tr0c4\tr0c5\nr1c3\tr1c4\tr1c5"_s << u"2,3 +3,5"_s;
+        QTest::newRow("with the row numbers") << u"1,0 +1,1"_s << false << u"2\tr1c1"_s << QString();
+    }
+    void copyAndPaste()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(bool, widthFirst);
+        QFETCH(QString, copied);
+        QFETCH(QString, target);
+        const auto list = ShownList(PartColumnDefs(), 6);
+        QVERIFY(list);
+        if (widthFirst)
+            list->header()->moveSection(list->header()->visualIndex(PartWidth),
+                                        list->header()->visualIndex(PartLength));
+        FillAll(*list, PartGrain + 1);
+        ClickCells(*list, clicks);
+        QApplication::clipboard()->clear();
+        QTest::keySequence(list.get(), QKeySequence::Copy);
+        QVERIFY(!list->IsEditing());
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        if (target.isEmpty())
+            return;
+
+        ClickCells(*list, target.section(u' ', 0, 0));
+        QTest::keySequence(list.get(), QKeySequence::Paste);
+        ClickCells(*list, target);
+        QApplication::clipboard()->clear();
+        QTest::keySequence(list.get(), QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QVERIFY(!list->IsEditing());
     }
 
     void pasteWithoutSelection()
@@ -275,6 +486,42 @@ private slots:
         for (int r = 0; r < 3; ++r)
             for (int c = 1; c < SheetColumns; ++c)
                 QCOMPARE(list.Cell(r, c), QString());
+    }
+
+    // A clipboard text far larger than the list pastes at once: only what fits
+    // is split out, every cell cut to 255 characters.
+    void pasteHugeText_data()
+    {
+        QTest::addColumn<QString>("unit"); // repeated to 50 million characters
+        QTest::addColumn<int>("rows");     // the rows filled from the top
+        QTest::addColumn<QStringList>("cells");
+        const QString y255 = QString(255, u'y');
+        QTest::newRow("many lines") << u"Float 5\t2440\t1830\n"_s << 500
+                                    << QStringList{u"Float 5"_s, u""_s, u"2440"_s, u"1830"_s, u""_s, u""_s};
+        QTest::newRow("one line of long cells")
+            << QString(300, u'y') + u"\t"_s << 1 << QStringList{y255, u""_s, y255, y255, y255, y255};
+        QTest::newRow("one cell") << u"z"_s << 1 << QStringList{QString(255, u'z'), u""_s, u""_s, u""_s, u""_s, u""_s};
+    }
+    void pasteHugeText()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, rows);
+        QFETCH(QStringList, cells);
+        const auto list = ShownList(PartColumnDefs(), 500);
+        QVERIFY(list);
+        ClickCell(*list, 0, PartName);
+        QApplication::clipboard()->setText(unit.repeated(50'000'000 / unit.size()));
+        QElapsedTimer timer;
+        timer.start();
+        Entry(list->RowMenu, u"粘贴数据"_s)->trigger();
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+        QApplication::clipboard()->clear();
+        for (int r = 0; r < list->RowCount(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= PartGrain; ++c)
+                row.append(list->Cell(r, c));
+            QCOMPARE(row, r < rows ? cells : QStringList(cells.size()));
+        }
     }
 
     // Row commands on five filled rows; the hidden id column moves with its row.
@@ -379,6 +626,37 @@ private slots:
         // The next cell is current but not yet being edited: typing starts it.
         Type(list.get(), u"7"_s);
         PressKey(Qt::Key_Escape);
+    }
+
+    // Rows filled as a user does: each text ended by Return (or Tab), which
+    // also passes the tick column at the end of the row.
+    void enterThroughRows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("return") << u"\n"_s;
+        QTest::newRow("tab") << u"\t"_s;
+    }
+    void enterThroughRows()
+    {
+        QFETCH(QString, key);
+        const auto list = ShownList(PartColumnDefs(), 4);
+        QVERIFY(list);
+        ClickCell(*list, 0, PartName);
+        Keys(u"a\n800\n600\n2\n\nb\n900\n700\n3\n\nc\n"_s.replace(u'\n', key));
+        const QList<QStringList> expected = {
+            {u"a"_s, u""_s, u"800"_s, u"600"_s, u"2"_s, u""_s},
+            {u"b"_s, u""_s, u"900"_s, u"700"_s, u"3"_s, u""_s},
+            {u"c"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+            {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+        };
+        for (int r = 0; r < expected.size(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= PartGrain; ++c)
+                row.append(list->Cell(r, c));
+            QCOMPARE(row, expected[r]);
+        }
+        QCOMPARE(list->currentIndex(), list->model()->index(2, int(PartLength)));
+        QVERIFY(!list->IsEditing());
     }
 
     // Without an editor the keys move between the visible cells.
@@ -711,6 +989,12 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
         grid.CommitEditing();
         QCOMPARE(grid.Cell(0, 3), u"x"_s);
+
+        // Return stores the text; what is typed next starts the cell afresh,
+        // however quickly it follows.
+        ClickCell(grid, 1, 1);
+        Keys(u"abc\nx\n"_s);
+        QCOMPARE(grid.Cell(1, 1), u"x"_s);
     }
 
     void gridPaste_data()
@@ -723,6 +1007,8 @@ private slots:
                                << QStringList{u"1,1,a"_s, u"1,2,b"_s, u"2,1,c"_s, u"2,2,d"_s};
         QTest::newRow("cells past the last column") << 0 << 2 << u"a\tb\tc"_s << QStringList{u"0,2,a"_s, u"0,3,b"_s};
         QTest::newRow("lines past the last row") << 3 << 3 << u"a\r\nb\r\nc"_s << QStringList{u"3,3,a"_s, u"4,3,b"_s};
+        QTest::newRow("a single value") << 2 << 2 << u"x"_s << QStringList{u"2,2,x"_s};
+        QTest::newRow("a read-only cell kept") << 3 << 1 << u"a\nb\tc"_s << QStringList{u"3,1,a"_s, u"4,2,c"_s};
     }
     void gridPaste()
     {
@@ -730,6 +1016,44 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, clipboard);
         QFETCH(QStringList, changed);
+        QHash<QPair<int, int>, QString> expected;
+        for (const QString& change : changed) {
+            const QStringList parts = change.split(u',');
+            expected.insert({parts[0].toInt(), parts[1].toInt()}, parts[2]);
+        }
+        // Ctrl+V reaches the editor open on the focused cell first.
+        for (const bool byKey : {false, true}) {
+            TGridView grid;
+            grid.setColumnCount(4);
+            grid.setRowCount(5);
+            grid.resize(400, 300);
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowActive(&grid));
+            for (int r = 0; r < 5; ++r)
+                for (int c = 1; c < 4; ++c)
+                    grid.SetCell(r, c, Original(r, c));
+            auto* fixed = new QTableWidgetItem(u"fixed"_s);
+            fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+            grid.setItem(4, 1, fixed);
+            ClickCell(grid, row, column);
+            QApplication::clipboard()->setText(clipboard);
+            if (byKey)
+                QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+            else
+                Entry(grid.RowMenu, u"粘贴数据"_s)->trigger();
+            grid.CommitEditing();
+            for (int r = 0; r < 5; ++r) {
+                QCOMPARE(grid.Cell(r, 0), QString::number(r + 1));
+                for (int c = 1; c < 4; ++c)
+                    QCOMPARE(grid.Cell(r, c), expected.value({r, c}, r == 4 && c == 1 ? u"fixed"_s : Original(r, c)));
+            }
+        }
+    }
+
+    // The editor is always open in the grid: with several cells selected the
+    // keys act on the cells, on a single one the editor's text keys do the same.
+    void gridKeys()
+    {
         TGridView grid;
         grid.setColumnCount(4);
         grid.setRowCount(5);
@@ -739,19 +1063,44 @@ private slots:
         for (int r = 0; r < 5; ++r)
             for (int c = 1; c < 4; ++c)
                 grid.SetCell(r, c, Original(r, c));
-        ClickCell(grid, row, column);
-        QApplication::clipboard()->setText(clipboard);
-        Entry(grid.RowMenu, u"粘贴数据"_s)->trigger();
-        QHash<QPair<int, int>, QString> expected;
-        for (const QString& change : changed) {
-            const QStringList parts = change.split(u',');
-            expected.insert({parts[0].toInt(), parts[1].toInt()}, parts[2]);
+        auto* fixed = new QTableWidgetItem(u"fixed"_s);
+        fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+        grid.setItem(1, 2, fixed);
+        const auto key = [](QKeySequence::StandardKey sequence) {
+            QTest::keySequence(QApplication::focusWidget(), sequence);
+            QCoreApplication::processEvents();
+        };
+
+        ClickCells(grid, u"0,1 +1,3"_s);
+        key(QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), u"r0c1\tr0c2\tr0c3\nr1c1\tfixed\tr1c3"_s);
+        key(QKeySequence::Delete);
+        grid.CommitEditing();
+        for (int c = 1; c < 4; ++c) {
+            QCOMPARE(grid.Cell(0, c), QString());
+            QCOMPARE(grid.Cell(1, c), c == 2 ? u"fixed"_s : QString());
         }
-        for (int r = 0; r < 5; ++r) {
-            QCOMPARE(grid.Cell(r, 0), QString::number(r + 1));
-            for (int c = 1; c < 4; ++c)
-                QCOMPARE(grid.Cell(r, c), expected.value({r, c}, Original(r, c)));
-        }
+        ClickCell(grid, 3, 1);
+        key(QKeySequence::Paste);
+        grid.CommitEditing();
+        QCOMPARE(grid.Cell(3, 2), u"r0c2"_s);
+        QCOMPARE(grid.Cell(4, 2), u"fixed"_s);
+        QCOMPARE(grid.Cell(4, 3), u"r1c3"_s);
+
+        // One cell, its editor open, then closed by Return.
+        ClickCell(grid, 2, 3);
+        key(QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), u"r2c3"_s);
+        key(QKeySequence::Delete);
+        grid.CommitEditing();
+        QCOMPARE(grid.Cell(2, 3), QString());
+        ClickCell(grid, 2, 2);
+        PressKey(Qt::Key_Return);
+        key(QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), u"r2c2"_s);
+        key(QKeySequence::Delete);
+        QCOMPARE(grid.Cell(2, 2), QString());
+        QCOMPARE(grid.Cell(2, 1), u"r2c1"_s);
     }
 
     void gridRowCommands_data()
