@@ -143,8 +143,8 @@ int FitColumns(QTreeWidget* tree, const QStringList& samples)
 const QString SampleSize = u"1500.5"_s;
 const QString SampleCount = u"999999"_s;
 const QString SampleName = u"浮法白玻 5mm"_s;
-const QStringList RawSamples = {u"10000"_s, u"优先"_s,  SampleName,  u"钢化 磨边"_s, SampleSize,
-                                SampleSize,  u"35.00/㎡"_s, SampleCount, QString()};
+const QStringList RawSamples = {u"10000"_s, u"优先"_s,     SampleName,  u"钢化 磨边"_s, SampleSize,
+                                SampleSize, u"35.00/㎡"_s, SampleCount, QString()};
 const QStringList EleSamples = {u"10000"_s, SampleName, u"钢化 磨边"_s, SampleSize, SampleSize, SampleCount, QString()};
 const QStringList ResultSamples = {SampleName, SampleSize, SampleSize, u"9999"_s, QString()};
 
@@ -506,6 +506,14 @@ void TfrmMain::BuildPanels()
     connect(treeEle, &TTreeList::EditingStarted, this, &TfrmMain::EleEditingStarted);
     connect(treeRaw, &TTreeList::CellEdited, this, [this](int row, int) { TBLL::CheckRawRow(*treeRaw, row); });
     connect(treeEle, &TTreeList::CellEdited, this, [this](int row, int) { TBLL::CheckEleRow(*treeEle, row); });
+    // With the grain default on, pasted parts have a grain until unticked.
+    connect(treeEle, &TTreeList::RowsPasted, this, [this](int first, int count) {
+        if (SetPrm.WenLu != 1)
+            return;
+        for (int row = first; row < first + count && row < treeEle->RowCount(); ++row)
+            if (!treeEle->Cell(row, EleCol::Length).isEmpty() || !treeEle->Cell(row, EleCol::Width).isEmpty())
+                treeEle->SetCell(row, EleCol::Grain, treeEle->Column(EleCol::Grain).TickOn);
+    });
 
     // Centre: the summary over the drawing of the selected layout.
     auto* centrePage = new QTabWidget(Splitter1);

@@ -107,7 +107,13 @@ QString AskExportFile(QWidget*, const QString& defaultSuffix, const QString& fil
 
 bool WriteGbkFile(const QString& path, const QString& text, QString* error)
 {
-    const QByteArray bytes = EncodeGbk(text);
+    bool encoded = false;
+    const QByteArray bytes = EncodeGbk(text, &encoded);
+    if (!encoded) {
+        if (error)
+            *error = u"内容过多，无法写成文件 %1；原有文件保持不变"_s.arg(path);
+        return false;
+    }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;

@@ -3,8 +3,8 @@
 // drawings switched and zoomed.
 
 #include "FileType.h"
-#include "QtChinese.h"
 #include "GridView.h"
+#include "QtChinese.h"
 #include "TreeList.h"
 #include "UnitBLL.h"
 #include "UnitFileOpt.h"
@@ -14,14 +14,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QPushButton>
-#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSlider>
@@ -153,7 +153,8 @@ private slots:
                 if (c > 0 && list->Column(c).Align & Qt::AlignRight)
                     QVERIFY(list->columnWidth(c) > list->fontMetrics().horizontalAdvance(u"999999"_s) + 4);
             }
-            QVERIFY2(shown <= list->viewport()->width(), qPrintable(u"%1 > %2"_s.arg(shown).arg(list->viewport()->width())));
+            QVERIFY2(shown <= list->viewport()->width(),
+                     qPrintable(u"%1 > %2"_s.arg(shown).arg(list->viewport()->width())));
         }
         QVERIFY(w.treeEle->IsColumnVisible(EleCol::Grain));
         QVERIFY(!w.treeRaw->IsColumnVisible(RawCol::Demo));
@@ -442,6 +443,41 @@ private slots:
         QVERIFY(w.treeRaw->Cell(4, RawCol::Name).isEmpty());
     }
 
+    // Parts pasted from a Linux program (LF) or a spreadsheet (CR LF) land one
+    // per row; with the grain default on they have a grain.
+    void pastedPartsTakeTheGrainDefault_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("wenLu");
+        QTest::addColumn<QString>("grain");
+        const QString lf = u"门\t800\t600\t2\n窗\t500\t400\t1\n"_s;
+        const QString crlf = u"门\t800\t600\t2\r\n窗\t500\t400\t1\r\n"_s;
+        QTest::newRow("LF, no default") << lf << u"0"_s << QString();
+        QTest::newRow("CR LF, no default") << crlf << u"0"_s << QString();
+        QTest::newRow("LF, grain by default") << lf << u"1"_s << u"0"_s;
+    }
+    void pastedPartsTakeTheGrainDefault()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, wenLu);
+        QFETCH(QString, grain);
+        SetSQL(u"UPDATE fxPrm SET WenLu=:v"_s);
+        SetParam(u"v"_s, wenLu);
+        QVERIFY(ExecCommon());
+        TfrmMain& w = Start();
+        w.treeEle->SetCell(1, EleCol::Grain, u"0"_s); // a row about to be replaced
+        QApplication::clipboard()->setText(text);
+        w.treeEle->setCurrentItem(w.treeEle->topLevelItem(0), EleCol::Name);
+        MenuEntry(w.treeEle->RowMenu, u"粘贴数据"_s)->trigger();
+        QCOMPARE(w.treeEle->Cell(0, EleCol::Name), u"门"_s);
+        QCOMPARE(w.treeEle->Cell(1, EleCol::Name), u"窗"_s);
+        QCOMPARE(w.treeEle->Cell(1, EleCol::Count), u"1"_s);
+        QVERIFY(w.treeEle->Cell(2, EleCol::Name).isEmpty());
+        QCOMPARE(w.treeEle->Cell(0, EleCol::Grain), grain);
+        QCOMPARE(w.treeEle->Cell(1, EleCol::Grain), grain);
+        QVERIFY(w.treeEle->Cell(2, EleCol::Grain).isEmpty());
+    }
+
     void typingFillsTheCountAndDropsWhatIsNoNumber()
     {
         TfrmMain& w = Start();
@@ -504,15 +540,20 @@ private slots:
     void theLeftPanelWidthIsStoredWhenTheSplitterMoves()
     {
         TfrmMain& w = Start();
+        const int wider = w.pnlLeft->minimumWidth() + 40;
         QList<int> sizes = w.Splitter1->sizes();
-        sizes[1] += sizes[0] - 310;
-        sizes[0] = 310;
+        sizes[1] += sizes[0] - wider;
+        sizes[0] = wider;
         w.Splitter1->setSizes(sizes);
-        emit w.Splitter1->splitterMoved(310, 1); // as a drag of the handle ends
+        emit w.Splitter1->splitterMoved(wider, 1); // as a drag of the handle ends
         QTRY_COMPARE(TBLL().ReadConfig().PnlWidth, w.pnlLeft->width());
-        QCOMPARE(w.pnlLeft->width(), 310);
+        QCOMPARE(w.pnlLeft->width(), wider);
         TfrmMain& again = Restart();
-        QCOMPARE(again.Splitter1->sizes().front(), 310);
+        QCOMPARE(again.Splitter1->sizes().front(), wider);
+        // A stored width too narrow for the columns gives way to them.
+        QVERIFY(TBLL().SavePnlWidth(100));
+        TfrmMain& narrow = Restart();
+        QCOMPARE(narrow.Splitter1->sizes().front(), narrow.pnlLeft->minimumWidth());
     }
 
     void savingSettingsByItsKeyKeepsTheCaptionBeingTyped()
@@ -555,9 +596,17 @@ private slots:
         w.OpenProject(Job());
         // A new plan is drawn across its pane first.
         const int start = w.imgPnl->width();
-        QVERIFY(start >= 500);
-        QVERIFY(start <= w.scrollPnl->viewport()->width());
-        QVERIFY(start >= w.scrollPnl->viewport()->width() - 30);
+        const int pane = w.scrollPnl->viewport()->width();
+        QVERIFY2(start == 500 || (start <= pane && start >= pane - 30), qPrintable(u"%1 %2"_s.arg(start).arg(pane)));
+        w.resize(1600, 1000);
+        QApplication::processEvents();
+        w.OpenProject(Job());
+        QVERIFY(w.imgPnl->width() > 500);
+        QVERIFY(w.imgPnl->width() <= w.scrollPnl->viewport()->width());
+        w.resize(1000, 600);
+        QApplication::processEvents();
+        w.OpenProject(Job());
+        QCOMPARE(w.imgPnl->width(), start);
         QCOMPARE(w.Scale, 2440.0 / (start - 10));
         const int height = w.imgPnl->height();
         w.tlZoomMax->trigger();
