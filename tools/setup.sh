@@ -26,20 +26,22 @@ kavo_build() {
     cmake --build "$KAVO_BUILD"
 }
 
-# The arguments of run.sh with the example job replaced by a fresh copy in the
-# user's data folder, so that the calculation, which saves at once, writes
-# there and never into the checkout. One argument per line on stdout.
+# The arguments of run.sh with the example job replaced by a copy in the
+# user's data folder, made when there is none, so that the calculation, which
+# saves at once, writes there and never into the checkout; work saved in the
+# copy stays. One argument per line on stdout.
 kavo_example_args() {
     local example copy arg
     example="$(realpath "$KAVO_ROOT/resources/example.FBL")"
-    copy="${XDG_DATA_HOME:-$HOME/.local/share}/KAVOCut/example.FBL"
+    copy="${XDG_DATA_HOME:-${HOME:-/tmp}/.local/share}/KAVOCut/example.FBL"
     for arg in "$@"; do
         if [ -f "$arg" ] && [ "$(realpath "$arg")" = "$example" ]; then
-            mkdir -p "$(dirname "$copy")"
-            cp "$example" "$copy"
-            chmod u+w "$copy"
-            echo "Opening a copy of the example: $copy" >&2
-            arg="$copy"
+            if [ -f "$copy" ] || { mkdir -p "$(dirname "$copy")" && cp "$example" "$copy" && chmod u+w "$copy"; }; then
+                echo "Opening your copy of the example: $copy (delete it to start afresh)" >&2
+                arg="$copy"
+            else
+                echo "Could not copy the example to $copy; the checkout's file is opened." >&2
+            fi
         fi
         printf '%s\n' "$arg"
     done

@@ -7,14 +7,15 @@
 
 using namespace Qt::StringLiterals;
 
-bool InstallQtChinese(QCoreApplication& app)
+QTranslator* InstallQtChinese(QCoreApplication& app)
 {
     // Chinese whatever the desktop's language: the program is made for it.
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
-        return false;
+        return nullptr;
     }
-    return QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }

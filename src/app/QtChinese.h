@@ -4,7 +4,9 @@
 // the rest of the program speaks.
 
 class QCoreApplication;
+class QTranslator;
 
-// Loads Qt's zh_CN translations into the application; false when they are
-// not installed, and Qt's texts stay English.
-bool InstallQtChinese(QCoreApplication& app);
+// Loads Qt's zh_CN translations into the application: the translator, owned
+// by the application, or nullptr when they are not installed and Qt's texts
+// stay English.
+QTranslator* InstallQtChinese(QCoreApplication& app);

@@ -51,9 +51,11 @@ const QString ShowColumns[5] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"Sho
 constexpr int StartPicture = 500;
 constexpr int StatusMessageWidth = 560;
 
+// Cut towards zero to a whole pixel, held where every later sum still fits an int.
 int Trunc(double v)
 {
-    return int(std::trunc(v));
+    constexpr double Bound = 1 << 28;
+    return int(std::trunc(std::clamp(v, -Bound, Bound)));
 }
 
 // The cells a project fills, kept aside until it has been read whole: a file
@@ -237,8 +239,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     m_panelWidthTimer = new QTimer(this);
     m_panelWidthTimer->setSingleShot(true);
     m_panelWidthTimer->setInterval(400);
-    connect(m_panelWidthTimer, &QTimer::timeout, this,
-            [this] { RunCommand([this] { TBLL().SavePnlWidth(pnlLeft->width()); }); });
+    connect(m_panelWidthTimer, &QTimer::timeout, this, [this] {
+        // A read-only database was told at start; a moved splitter is no reason for a box.
+        if (!TsysData::Current().IsReadOnly())
+            RunCommand([this] { TBLL().SavePnlWidth(pnlLeft->width()); });
+    });
     connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int index) {
         if (index == 1)
             m_panelWidthTimer->start();
@@ -511,7 +516,8 @@ void TfrmMain::BuildPanels()
         if (SetPrm.WenLu != 1)
             return;
         for (int row = first; row < first + count && row < treeEle->RowCount(); ++row)
-            if (!treeEle->Cell(row, EleCol::Length).isEmpty() || !treeEle->Cell(row, EleCol::Width).isEmpty())
+            if ((!treeEle->Cell(row, EleCol::Length).isEmpty() || !treeEle->Cell(row, EleCol::Width).isEmpty()) &&
+                treeEle->Cell(row, EleCol::Grain).isEmpty())
                 treeEle->SetCell(row, EleCol::Grain, treeEle->Column(EleCol::Grain).TickOn);
     });
 
@@ -712,7 +718,10 @@ bool TfrmMain::OpenProject(const QString& path)
     TD2RPrm prm = RunPrm;
     TD2REleArr eles;
     TD2RRawArr raws;
-    if (TD2File::LoadProject(lists, path, plan, prm, eles, raws) != TLoadResult::Loaded)
+    const TLoadResult read = TD2File::LoadProject(lists, path, plan, prm, eles, raws);
+    if (read == TLoadResult::Empty)
+        ShowInfo(u"文件中没有项目：%1"_s.arg(QDir::toNativeSeparators(path)));
+    if (read != TLoadResult::Loaded)
         return false;
 
     StagedLists::Apply(treeRaw, lists.Sheets);
@@ -720,22 +729,27 @@ bool TfrmMain::OpenProject(const QString& path)
     CurRaw = std::move(raws);
     CurEle = std::move(eles);
     RunPrm = prm;
+    m_thumbs->SetPlan(nullptr);
     CurSchame = std::move(plan);
     FileName = path;
     SetStatusFile(path);
     CurRslt = TD2Result::BuildRslt(CurSchame, RunPrm, CurEle);
+    Draw2D(CurSchame);
+    ShowPrmDifferences();
     // A project without a plan shows none, rather than every part as uncut.
     if (CurSchame.empty())
         ClearResults();
     else
         OutResult();
-    Draw2D(CurSchame);
+    return true;
+}
 
+void TfrmMain::ShowPrmDifferences()
+{
     const QStringList differences = PrmDifferences(SetPrm, RunPrm);
     SetStatusMessage(differences.isEmpty()
                          ? QString()
                          : u"项目参数与当前设置不同，下次计算将使用设置中的："_s + differences.join(u"、"_s));
-    return true;
 }
 
 void TfrmMain::ClearResults()
@@ -807,6 +821,7 @@ void TfrmMain::tlSettingClick()
     if (!dialog.Saved)
         return;
     LoadPrm();
+    ShowPrmDifferences();
     if (!dialog.DispChanged)
         return;
     // Rebuilding the lists would lose what was typed: carry the rows over.
@@ -824,7 +839,9 @@ void TfrmMain::popShowXhClick(QAction* item)
 {
     const int tag = item->data().toInt();
     const bool on = item->isChecked();
-    TBLL().SaveShowSet(ShowColumns[tag - 1], on);
+    // With a read-only database (told at start) the switch holds until the program ends.
+    if (!TsysData::Current().IsReadOnly())
+        TBLL().SaveShowSet(ShowColumns[tag - 1], on);
     int* fields[5] = {&ShowCfg.ShowXH, &ShowCfg.ShowName, &ShowCfg.ShowDemo, &ShowCfg.ShowSize, &ShowCfg.ShowBin};
     *fields[tag - 1] = on ? 1 : 0;
     DrawPBT();
@@ -896,7 +913,8 @@ void TfrmMain::Draw2D(const TD2RSchame& plan)
         return;
     }
     DrawPBT();
-    // No plan: a blank picture covers the old drawing.
+    // No plan: a blank picture of the starting height covers the old drawing.
+    imgPnl->setFixedHeight(StartPicture);
     QPixmap blank = BlankPicture(imgPnl->width(), imgPnl->height());
     QPainter(&blank).drawRect(0, 0, blank.width() - 1, blank.height() - 1);
     imgPnl->setPixmap(blank);
@@ -1010,22 +1028,27 @@ void TfrmMain::tlOptClick()
     }
 
     if (TakesNewPlan(changed)) {
+        // The thumbnails follow the plan before any box of the save can repaint them.
+        m_thumbs->SetPlan(nullptr);
         CurSchame = NewSchame;
         CurRslt = NewRslt;
         if (!FileName.isEmpty())
             WriteProject(FileName);
     } else {
         // Unchanged input: what differs from the plan's input (the number of
-        // generations, the remnant sizes) changes no plan and is kept.
+        // generations, the remnant sizes) changes no plan and is kept; the
+        // remnants are counted again with the sizes the job now holds.
+        CurRslt = TD2Result::BuildRslt(CurSchame, RunPrm, CurEle);
         SetStatusMessage(u"新方案不优于当前方案，保留当前方案"_s);
     }
-    OutResult();
     Draw2D(CurSchame);
+    OutResult();
 }
 
 bool TfrmMain::TakesNewPlan(bool changed) const
 {
-    if (changed)
+    // No plan shown: any plan is better than none, whatever the priority.
+    if (changed || CurSchame.empty())
         return true;
     switch (RunPrm.PriCut) {
     case 0:

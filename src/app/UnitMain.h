@@ -130,6 +130,9 @@ public:
     void ClearResults();
     // Status panel 0: a notice about the job; empty restores the welcome.
     void SetStatusMessage(const QString& message);
+    // The notice naming the stored parameters the next calculation uses
+    // instead of the job's; the welcome when they agree.
+    void ShowPrmDifferences();
     void Draw2D(const TD2RSchame& plan);
     void DrawPBT();
 

@@ -201,15 +201,8 @@ void TGridView::EmptySelectedCells()
 
 bool TGridView::CellKey(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste))
-        PasteData();
-    else if (event->matches(QKeySequence::Copy))
-        CopySelectedCells();
-    else if (event->matches(QKeySequence::Delete))
-        EmptySelectedCells();
-    else
-        return false;
-    return true;
+    return SpreadsheetKey(
+        event, [this] { PasteData(); }, [this] { CopySelectedCells(); }, [this] { EmptySelectedCells(); });
 }
 
 bool TGridView::EditorKey(QKeyEvent* event)

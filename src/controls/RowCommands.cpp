@@ -86,6 +86,20 @@ void CopyCells(const QList<QStringList>& lines)
         clipboard->setText(joined.join(u'\n'));
 }
 
+bool SpreadsheetKey(const QKeyEvent* event, const std::function<void()>& paste, const std::function<void()>& copy,
+                    const std::function<void()>& clear)
+{
+    if (event->matches(QKeySequence::Paste))
+        paste();
+    else if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::Delete))
+        clear();
+    else
+        return false;
+    return true;
+}
+
 bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
@@ -111,7 +125,7 @@ bool WriteGbkFile(const QString& path, const QString& text, QString* error)
     const QByteArray bytes = EncodeGbk(text, &encoded);
     if (!encoded) {
         if (error)
-            *error = u"内容过多，无法写成文件 %1；原有文件保持不变"_s.arg(path);
+            *error = u"内容过多或含有无法编码的字符，无法写成文件 %1；原有文件保持不变"_s.arg(path);
         return false;
     }
     QSaveFile file(path);

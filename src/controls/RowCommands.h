@@ -12,6 +12,7 @@
 
 class QAbstractItemDelegate;
 class QEvent;
+class QKeyEvent;
 class QMenu;
 class QObject;
 class QWidget;
@@ -66,6 +67,11 @@ QList<QStringList> ClipboardCells(qsizetype maxLines, qsizetype maxCells);
 // Puts cells on the clipboard: tabs between cells, LF between lines and none
 // after the last, so that a single cell is just its text.
 void CopyCells(const QList<QStringList>& lines);
+
+// The spreadsheet keys of both controls: Ctrl+V, Ctrl+C and Delete run their
+// command; false for any other key.
+bool SpreadsheetKey(const QKeyEvent* event, const std::function<void()>& paste, const std::function<void()>& copy,
+                    const std::function<void()>& clear);
 
 // For a delegate's eventFilter: Return or Enter in an editor stores its text
 // and closes it at once (hint SubmitModelCache). Qt does so through a queued

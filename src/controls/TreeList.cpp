@@ -4,7 +4,9 @@
 #include "RowCommands.h"
 #include "UnitData.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -98,6 +100,18 @@ void TTreeListDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
 
 bool TTreeListDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    // Rows from a spreadsheet pasted into an open editor go to the cells, as
+    // outside it; a single value stays the editor's own paste.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard ? clipboard->text() : QString();
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && (text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r'))) {
+            m_list->CommitEditing();
+            m_list->PasteAt(current.row(), current.column());
+            return true;
+        }
+    }
     return EndEditOnReturn(this, object, event) || QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -490,7 +504,8 @@ void TTreeList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     const bool back = hint == QAbstractItemDelegate::EditPreviousItem;
     QTreeWidget::closeEditor(editor, forward || back ? QAbstractItemDelegate::NoHint : hint);
     if ((forward || back) && index.isValid()) {
-        const QModelIndex next = NextEditable(index, forward);
+        // Return passes a tick column, which takes no typing; Tab stops on it.
+        const QModelIndex next = NextEditable(index, forward, hint == QAbstractItemDelegate::SubmitModelCache);
         if (next.isValid())
             setCurrentIndex(next);
     }
@@ -503,7 +518,7 @@ bool TTreeList::IsEditable(int column) const
     return !Column(column).ReadOnly && !isColumnHidden(column);
 }
 
-QModelIndex TTreeList::NextEditable(const QModelIndex& from, bool forward) const
+QModelIndex TTreeList::NextEditable(const QModelIndex& from, bool forward, bool skipTicks) const
 {
     const QList<int> columns = VisibleColumns();
     int row = from.row();
@@ -516,7 +531,8 @@ QModelIndex TTreeList::NextEditable(const QModelIndex& from, bool forward) const
                 return {};
             v = forward ? 0 : int(columns.size()) - 1;
         }
-        if (v >= 0 && v < columns.size() && IsEditable(columns[v]))
+        if (v >= 0 && v < columns.size() && IsEditable(columns[v]) &&
+            !(skipTicks && Column(columns[v]).Kind == TColumnKind::Tick))
             return model()->index(row, columns[v]);
         if (columns.isEmpty())
             return {};
@@ -605,15 +621,9 @@ bool TTreeList::CellKey(QKeyEvent* event)
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return false;
-    if (event->matches(QKeySequence::Paste))
-        PasteAt(current.row(), current.column());
-    else if (event->matches(QKeySequence::Copy))
-        CopySelectedCells();
-    else if (event->matches(QKeySequence::Delete))
-        EmptySelectedCells();
-    else
-        return false;
-    return true;
+    return SpreadsheetKey(
+        event, [this, current] { PasteAt(current.row(), current.column()); }, [this] { CopySelectedCells(); },
+        [this] { EmptySelectedCells(); });
 }
 
 void TTreeList::keyPressEvent(QKeyEvent* event)
@@ -625,7 +635,7 @@ void TTreeList::keyPressEvent(QKeyEvent* event)
     // Enter outside an editor moves on as it does inside one.
     if (state() != EditingState && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         currentIndex().isValid()) {
-        const QModelIndex next = NextEditable(currentIndex(), true);
+        const QModelIndex next = NextEditable(currentIndex(), true, true);
         if (next.isValid())
             setCurrentIndex(next);
         event->accept();

@@ -113,7 +113,7 @@ private:
     bool CellKey(QKeyEvent* event);
     bool IsEditable(int column) const;
     QList<int> VisibleColumns() const; // in display order
-    QModelIndex NextEditable(const QModelIndex& from, bool forward) const;
+    QModelIndex NextEditable(const QModelIndex& from, bool forward, bool skipTicks = false) const;
     void EditorOpening(QWidget* editor, const QModelIndex& index);
     void ToggleTick(const QModelIndex& index);
     void FocusColumnZero();

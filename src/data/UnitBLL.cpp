@@ -120,6 +120,13 @@ RowFill Filled(const TCellTable& t, int row, std::initializer_list<int> required
     return RowFill::Full;
 }
 
+// A cell quoted in a message: a pasted cell may hold a long text.
+QString Quoted(const QString& text)
+{
+    constexpr qsizetype Longest = 40;
+    return text.size() <= Longest ? text : text.left(Longest) + u"…"_s;
+}
+
 class CellReader {
 public:
     CellReader(const TCellTable& t, const QString& list, int row) : m_t(t), m_list(list), m_row(row) {}
@@ -128,7 +135,8 @@ public:
         const QString text = m_t.Cell(m_row, column);
         const auto v = TextToFloat(text.toStdString());
         if (!v)
-            throw TInputError(u"%1第 %2 行：“%3” 不是有效的数字。"_s.arg(m_list).arg(m_row + 1).arg(text));
+            throw TInputError(
+                u"%1第 %2 行：“%3” 不是有效的数字。"_s.arg(m_list, QString::number(m_row + 1), Quoted(text)));
         return *v;
     }
     int32_t Int(int column) const
@@ -136,7 +144,8 @@ public:
         const QString text = m_t.Cell(m_row, column);
         const auto v = TextToInt(text.toStdString());
         if (!v)
-            throw TInputError(u"%1第 %2 行：“%3” 不是有效的整数。"_s.arg(m_list).arg(m_row + 1).arg(text));
+            throw TInputError(
+                u"%1第 %2 行：“%3” 不是有效的整数。"_s.arg(m_list, QString::number(m_row + 1), Quoted(text)));
         return *v;
     }
     std::string Text(int column) const { return m_t.Cell(m_row, column).toStdString(); }
@@ -145,19 +154,17 @@ public:
     {
         const double v = Real(column);
         if (!SizeInRange(v))
-            throw TInputError(u"%1第 %2 行：尺寸 “%3” 必须在 %4 到 %5 毫米之间。"_s.arg(m_list)
-                                  .arg(m_row + 1)
-                                  .arg(m_t.Cell(m_row, column))
-                                  .arg(TLimits::MinSize)
-                                  .arg(TLimits::MaxSize));
+            throw TInputError(u"%1第 %2 行：尺寸 “%3” 必须在 %4 到 %5 毫米之间。"_s.arg(
+                m_list, QString::number(m_row + 1), Quoted(m_t.Cell(m_row, column)), QString::number(TLimits::MinSize),
+                QString::number(TLimits::MaxSize)));
         return v;
     }
     int32_t Count(int column) const
     {
         const int32_t v = Int(column);
         if (v < 0)
-            throw TInputError(
-                u"%1第 %2 行：数量 “%3” 不能为负数。"_s.arg(m_list).arg(m_row + 1).arg(m_t.Cell(m_row, column)));
+            throw TInputError(u"%1第 %2 行：数量 “%3” 不能为负数。"_s.arg(m_list, QString::number(m_row + 1),
+                                                                          Quoted(m_t.Cell(m_row, column))));
         return v;
     }
 

@@ -125,7 +125,7 @@ bool TsysData::EnsureOpen(QString* reason)
         return true;
     QString why;
     if (!QFileInfo::exists(m_path))
-        why = u"找不到数据库文件 %1"_s.arg(QDir::toNativeSeparators(m_path));
+        why = u"找不到数据库文件"_s; // the message names the file
     else if (!myCon.open())
         why = myCon.lastError().text();
     else if (!TDbSchema::Upgrade(myCon, &why))

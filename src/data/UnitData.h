@@ -68,6 +68,7 @@ public:
     QString FaultMessage(const QString& reason) const;
     // A warning when the database can be read but not changed; empty when it can.
     QString ReadOnlyWarning() const;
+    bool IsReadOnly() const { return !ReadOnlyWarning().isEmpty(); }
 
     // The shared change statement: its text and its parameters, set by name.
     struct TCommon {

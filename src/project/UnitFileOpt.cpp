@@ -259,7 +259,8 @@ QString DecodeGbk(const QByteArray& bytes, bool* ok)
             from = ++i;
         } else if (b < 0x81 || b == 0xFF) {
             ++i;
-        } else if (const uchar b2 = byte(i + 1); b2 >= 0x30 && b2 <= 0x39) {
+        } else if (const uchar b2 = byte(i + 1); b2 >= 0x30 && b2 <= 0x39 && byte(i + 2) >= 0x81 &&
+                                                 byte(i + 2) <= 0xFE && byte(i + 3) >= 0x30 && byte(i + 3) <= 0x39) {
             i += 4; // a four-byte sequence of GB18030
         } else if ((b2 >= 0x40 && b2 <= 0x7E) || (b2 >= 0x80 && b2 <= 0xFE)) {
             i += 2; // its second byte may be 0x80: that is no euro
@@ -361,7 +362,7 @@ TLoadResult TD2File::LoadProject(TProjectLists& lists, const QString& fileName, 
     // larger is no project and would only exhaust the memory.
     constexpr qint64 Largest = 64 * 1024 * 1024;
     if (file.size() > Largest)
-        throw TFileError(u"文件 %1 过大（%2 MB），不是项目文件"_s.arg(fileName).arg(file.size() / (1024 * 1024)));
+        throw TFileError(u"文件 %1 过大（%2 MB），不是项目文件"_s.arg(fileName, QString::number(file.size() >> 20)));
     const QByteArray bytes = file.read(Largest + 1);
     if (file.error() != QFileDevice::NoError)
         throw TFileError(u"无法读取文件 %1：%2"_s.arg(fileName, file.errorString()));
@@ -427,8 +428,15 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
     prm.wucha = r.Integer("wucha");
     if (prm.wucha < 0 || prm.wucha > TLimits::MaxWucha)
         throw r.OutOfRange("wucha", u"0 到 %1 毫米"_s.arg(TLimits::MaxWucha));
+    // Trims and remnant sizes are not checked further (the engine takes a
+    // negative one as 0), but no sheet is larger than this.
     if (std::abs(prm.Blade) > TLimits::MaxSize)
         throw r.OutOfRange("BladeWidth", u"不超过 %1 毫米"_s.arg(TLimits::MaxSize));
+    for (const auto& [name, value] :
+         {std::pair{"EdgL", prm.EdgL}, std::pair{"EdgR", prm.EdgR}, std::pair{"EdgT", prm.EdgT},
+          std::pair{"EdgB", prm.EdgB}, std::pair{"BinL", prm.BinL}, std::pair{"BinW", prm.BinW}})
+        if (std::abs(double(value)) > TLimits::MaxSize)
+            throw r.OutOfRange(name, u"不超过 %1 毫米"_s.arg(TLimits::MaxSize));
     // Placements may overhang the free area by the tolerance; leftovers are
     // written to a tenth of a millimetre.
     const double slack = prm.wucha + 0.1;
@@ -504,8 +512,6 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
         g.Width = e.Size("RW");
         g.Count = e.AtLeast("RC", 1);
         g.EleArea = e.Real("EA");
-        if (g.EleArea < 0 || g.EleArea > (g.Length + slack) * (g.Width + slack))
-            throw e.OutOfRange("EA", u"0 到原材面积"_s);
         g.MaxBin = e.Real("MB");
         const XNode& placed = Child(node, 0, u"零件列表"_s);
         g.Eles.resize(placed.Kids.size());
@@ -523,6 +529,13 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
             if (!Inside(el.X, el.Y, el.Length, el.Width, g, slack))
                 throw OutsideSheet(p, g);
         }
+        // The part area is that of the parts placed: with a tolerance they may
+        // overlap, so it is bound by their sum, not by the sheet.
+        double partArea = 0;
+        for (const TRectEle& el : g.Eles)
+            partArea += el.Length * el.Width;
+        if (g.EleArea < 0 || g.EleArea > partArea * (1 + 1e-9) + 1)
+            throw e.OutOfRange("EA", u"0 到所放零件面积之和"_s);
         const XNode& rects = Child(node, 1, u"余料列表"_s);
         g.Rects.resize(rects.Kids.size());
         for (size_t k = 0; k < rects.Kids.size(); ++k) {

@@ -68,8 +68,11 @@ QFont SheetFont(const QPainter& p, double points, double zoom, const QString& te
 // The part of a rectangle that can show on the picture, with a margin so
 // that edges cut off here stay outside it: a hostile plan may hold
 // rectangles of billions of pixels.
-QRect Visible(const QPainter& p, const QRect& r)
+QRect Visible(const QPainter& p, QRect r)
 {
+    // A part narrower than a pixel is still drawn, as a line.
+    r.setWidth(std::max(1, r.width()));
+    r.setHeight(std::max(1, r.height()));
     const QRect area = p.device() ? QRect(0, 0, p.device()->width(), p.device()->height()) : r;
     return r.intersected(area.adjusted(-4, -4, 4, 4));
 }

@@ -210,6 +210,10 @@ private slots:
         QCOMPARE(w.RunPrm.OptTm, 2);
         QCOMPARE(w.RunPrm.BinL, 300);
         QVERIFY(Read(path).isEmpty());
+        // The remnants shown are counted with the remnant sizes the job now holds.
+        for (const TBinSize& b : w.CurRslt.Bins)
+            QVERIFY(b.Length >= 300);
+        QCOMPARE(w.treeBin->topLevelItemCount(), int(w.CurRslt.Bins.size()));
         // The tolerance is a change: the plan is taken and written, better or not.
         SetStored("wucha", u"1"_s);
         w.LoadPrm();
@@ -326,6 +330,23 @@ private slots:
                 cut[size_t(e.No - 1)] += g.Count;
         for (size_t k = 0; k < parts.size(); ++k)
             QVERIFY2(cut[k] <= parts[k].Count, qPrintable(u"part %1 cut %2 times"_s.arg(k + 1).arg(cut[k])));
+    }
+
+    // A project without a plan takes the first plan whatever the priority:
+    // there is nothing to be better than.
+    void aJobWithoutAPlanTakesTheFirstOne()
+    {
+        SetStored("PriCut", u"2"_s); // the fewest layouts
+        TfrmMain& w = Start();
+        SmallJob(w);
+        Calculate(w);
+        const QString bare = m_box->Home.Path() + u"/bare.FBL"_s;
+        TD2File::SaveProject(w.CurRaw, w.CurEle, bare, {}, w.RunPrm);
+        QVERIFY(w.OpenProject(bare));
+        QVERIFY(w.CurSchame.empty());
+        Calculate(w); // the same input and parameters
+        QVERIFY(!w.CurSchame.empty());
+        QCOMPARE(w.CurSchame, w.NewSchame);
     }
 
     void theLateResultOfACancelledRunLeavesTheNextRunAlone()

@@ -27,6 +27,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -176,7 +177,12 @@ private slots:
 
     void qtsOwnButtonsSpeakChinese()
     {
-        QVERIFY(InstallQtChinese(*QCoreApplication::instance()));
+        QTranslator* chinese = InstallQtChinese(*QCoreApplication::instance());
+        QVERIFY(chinese);
+        auto remove = qScopeGuard([chinese] { // the other tests see Qt as it was
+            QCoreApplication::removeTranslator(chinese);
+            delete chinese;
+        });
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), u"确定"_s);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), u"取消"_s);
@@ -351,7 +357,7 @@ private slots:
         w.tlOpenFile->trigger();
 
         if (info == u"-"_s) {
-            QVERIFY(m_box->Dialogs.Infos.isEmpty());
+            QCOMPARE(m_box->Dialogs.Infos, QStringList{u"文件中没有项目："_s + bad});
             QVERIFY(m_box->Dialogs.Errors.isEmpty());
         } else if (info.isEmpty()) {
             QCOMPARE(m_box->Dialogs.Errors.size(), 1);

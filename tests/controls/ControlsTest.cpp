@@ -80,6 +80,26 @@ QString Original(int row, int column)
     return u"r%1c%2"_s.arg(row).arg(column);
 }
 
+// A shown grid of 5 rows and 3 data columns filled with Original, one cell of
+// it read-only and holding "fixed"; null when the window did not come up.
+std::unique_ptr<TGridView> ShownGrid(int fixedRow, int fixedColumn)
+{
+    auto grid = std::make_unique<TGridView>();
+    grid->setColumnCount(4);
+    grid->setRowCount(5);
+    grid->resize(400, 300);
+    grid->show();
+    if (!QTest::qWaitForWindowActive(grid.get()))
+        return nullptr;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 1; c < 4; ++c)
+            grid->SetCell(r, c, Original(r, c));
+    auto* fixed = new QTableWidgetItem(u"fixed"_s);
+    fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(fixedRow, fixedColumn, fixed);
+    return grid;
+}
+
 void FillAll(TCellTable& table, int columns)
 {
     for (int r = 0; r < table.RowCount(); ++r)
@@ -632,17 +652,18 @@ private slots:
     // also passes the tick column at the end of the row.
     void enterThroughRows_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::newRow("return") << u"\n"_s;
-        QTest::newRow("tab") << u"\t"_s;
+        QTest::addColumn<QString>("keys");
+        // Return passes the tick column at the end of a row; Tab stops on it.
+        QTest::newRow("return") << u"a\n800\n600\n2\nb\n900\n700\n3\nc\n"_s;
+        QTest::newRow("tab") << u"a\t800\t600\t2\t\tb\t900\t700\t3\t\tc\t"_s;
     }
     void enterThroughRows()
     {
-        QFETCH(QString, key);
+        QFETCH(QString, keys);
         const auto list = ShownList(PartColumnDefs(), 4);
         QVERIFY(list);
         ClickCell(*list, 0, PartName);
-        Keys(u"a\n800\n600\n2\n\nb\n900\n700\n3\n\nc\n"_s.replace(u'\n', key));
+        Keys(keys);
         const QList<QStringList> expected = {
             {u"a"_s, u""_s, u"800"_s, u"600"_s, u"2"_s, u""_s},
             {u"b"_s, u""_s, u"900"_s, u"700"_s, u"3"_s, u""_s},
@@ -657,6 +678,31 @@ private slots:
         }
         QCOMPARE(list->currentIndex(), list->model()->index(2, int(PartLength)));
         QVERIFY(!list->IsEditing());
+    }
+
+    // Spreadsheet rows pasted while a cell is being typed go to the cells;
+    // a single value goes into the text being typed.
+    void pasteIntoAnOpenEditor()
+    {
+        const auto list = ShownList(PartColumnDefs(), 4);
+        QVERIFY(list);
+        ClickCell(*list, 1, PartName);
+        Keys(u"x"_s);
+        QVERIFY(list->IsEditing());
+        QApplication::clipboard()->setText(u"门\t800\t600\n窗\t500\t400\n"_s);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        QVERIFY(!list->IsEditing());
+        QCOMPARE(list->Cell(1, PartName), u"门"_s);
+        QCOMPARE(list->Cell(1, PartWidth), u"600"_s);
+        QCOMPARE(list->Cell(2, PartName), u"窗"_s);
+
+        ClickCell(*list, 0, PartName);
+        Keys(u"y"_s);
+        QApplication::clipboard()->setText(u"镜"_s);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        Keys(u"\n"_s);
+        QCOMPARE(list->Cell(0, PartName), u"y镜"_s);
+        QCOMPARE(list->Cell(1, PartName), u"门"_s);
     }
 
     // Without an editor the keys move between the visible cells.
@@ -1023,18 +1069,9 @@ private slots:
         }
         // Ctrl+V reaches the editor open on the focused cell first.
         for (const bool byKey : {false, true}) {
-            TGridView grid;
-            grid.setColumnCount(4);
-            grid.setRowCount(5);
-            grid.resize(400, 300);
-            grid.show();
-            QVERIFY(QTest::qWaitForWindowActive(&grid));
-            for (int r = 0; r < 5; ++r)
-                for (int c = 1; c < 4; ++c)
-                    grid.SetCell(r, c, Original(r, c));
-            auto* fixed = new QTableWidgetItem(u"fixed"_s);
-            fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
-            grid.setItem(4, 1, fixed);
+            const auto shown = ShownGrid(4, 1);
+            QVERIFY(shown);
+            TGridView& grid = *shown;
             ClickCell(grid, row, column);
             QApplication::clipboard()->setText(clipboard);
             if (byKey)
@@ -1054,18 +1091,9 @@ private slots:
     // keys act on the cells, on a single one the editor's text keys do the same.
     void gridKeys()
     {
-        TGridView grid;
-        grid.setColumnCount(4);
-        grid.setRowCount(5);
-        grid.resize(400, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowActive(&grid));
-        for (int r = 0; r < 5; ++r)
-            for (int c = 1; c < 4; ++c)
-                grid.SetCell(r, c, Original(r, c));
-        auto* fixed = new QTableWidgetItem(u"fixed"_s);
-        fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
-        grid.setItem(1, 2, fixed);
+        const auto shown = ShownGrid(1, 2);
+        QVERIFY(shown);
+        TGridView& grid = *shown;
         const auto key = [](QKeySequence::StandardKey sequence) {
             QTest::keySequence(QApplication::focusWidget(), sequence);
             QCoreApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "UnitD2Rect.h"
 #include "UnitFileOpt.h"
 
 #include <QDir>
@@ -349,4 +350,38 @@ TEST(ProjectFile, OnlyAPlainFileIsReplaced)
         EXPECT_TRUE(e.Message().contains(u"不是普通文件"_s)) << e.what();
     }
     EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+// Whatever the search makes, the checks on reading take back: with the
+// largest tolerance parts may overhang their space and overlap, and the plan
+// must still open after it was saved.
+TEST(ProjectFile, PlansTheSearchMakesReadBack)
+{
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        Job j;
+        j.Prm.wucha = TLimits::MaxWucha;
+        j.Prm.Blade = seed % 3 == 0 ? 3 : 0;
+        j.Prm.EdgL = j.Prm.EdgT = seed % 2 == 0 ? 0 : 5;
+        j.Sheets = {{1, "白玻", "-1", "", 0, 1000, 1000, 50, 0}, {2, "白玻", "-1", "", 0, 610, 480, 5, 1}};
+        for (int k = 0; k < 12; ++k) {
+            const double l = 100 + double((seed * 37 + uint64_t(k) * 53) % 500);
+            const double w = 95 + double((seed * 11 + uint64_t(k) * 29) % 300);
+            j.Parts.push_back({k + 1, "件", "", l, w, 1 + k % 4, k % 3 == 0 ? 0 : 1});
+        }
+        NormalizeGrain(j.Parts);
+        j.Prm.OptTm = 2;
+        TD2Search search(j.Sheets, j.Prm, j.Parts);
+        search.SetSeed(seed);
+        search.Search();
+        j.Plan = search.GetBest();
+        ASSERT_FALSE(j.Plan.empty());
+        TRecordOnlyLists lists;
+        Job back;
+        try {
+            EXPECT_EQ(TD2File::LoadProjectBytes(lists, Bytes(j), back.Plan, back.Prm, back.Parts, back.Sheets),
+                      TLoadResult::Loaded);
+        } catch (const TFileError& e) {
+            ADD_FAILURE() << "seed " << seed << ": " << e.what();
+        }
+    }
 }

@@ -15,8 +15,11 @@ copy="$home/data/KAVOCut/example.FBL"
 [ "${args[1]}" = "other.FBL" ] || fail "other arguments change: ${args[1]}"
 cmp -s "$copy" "$root/resources/example.FBL" || fail "the copy differs from the example"
 
-# A copy changed by a calculation is replaced by the example at the next start.
+# Work saved in the copy stays: the copy is made only when there is none.
 echo changed >"$copy"
 mapfile -t args < <(cd "$root/resources" && kavo_example_args example.FBL 2>/dev/null)
 [ "${args[0]}" = "$copy" ] || fail "a relative path to the example is not copied"
-cmp -s "$copy" "$root/resources/example.FBL" || fail "the copy is not fresh"
+[ "$(cat "$copy")" = changed ] || fail "the saved copy was overwritten"
+rm "$copy"
+mapfile -t args < <(kavo_example_args "$root/resources/example.FBL" 2>/dev/null)
+cmp -s "$copy" "$root/resources/example.FBL" || fail "a deleted copy is not made again"

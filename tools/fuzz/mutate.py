@@ -14,6 +14,10 @@ EXTREMES = [b"1e308", b"-1e308", b"1e9", b"-1", b"0", b"-0", b"NaN", b"inf", b""
             b"-2147483649", b"999999999999", b"0.0000001", b"9" * 40000, b"1e-300", b"100000", b"100001",
             b"0.1", b"0.09", b"-35", b"11", b"1000", b"0x10", b" 5 ", b"1,5", b"\xa3\xb1"]
 
+# Files a little larger than the reader takes (64 MB), and no larger: beyond
+# that only the size check is tried, at the cost of the disk.
+LARGEST = 70 * 1024 * 1024
+
 ATTR = re.compile(rb'([A-Za-z]+)="([^"]*)"')
 
 
@@ -47,6 +51,7 @@ def duplicate_line(data, rnd):
     ls = lines(data)
     i = rnd.randrange(len(ls))
     n = rnd.choice([1, 10, 1000, 100000])
+    n = max(1, min(n, LARGEST // (len(ls[i]) + 2)))
     return join(ls[:i] + [ls[i]] * n + ls[i:])
 
 
@@ -133,7 +138,8 @@ def many_layouts(data, rnd):
     if start < 0 or end < 0:
         return data
     block = data[start: end + len(b"</FPB>\r\n")]
-    return data[:start] + block * rnd.choice([100, 20000]) + data[start:]
+    n = max(1, min(rnd.choice([100, 20000]), LARGEST // len(block)))
+    return data[:start] + block * n + data[start:]
 
 
 def extras(data, rnd):
@@ -158,7 +164,7 @@ def main():
     for n in range(count):
         data = rnd.choice(sources)
         for _ in range(rnd.randint(1, 3)):
-            data = rnd.choice(MUTATIONS)(data, rnd)
+            data = rnd.choice(MUTATIONS)(data, rnd)[:LARGEST]
         with open(os.path.join(out, "%05d.FBL" % n), "wb") as f:
             f.write(data)
 
