@@ -33,6 +33,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -378,6 +380,38 @@ private slots:
         w.tlSave->trigger();
         QCOMPARE(Read(job), onDisk);
         QCOMPARE(Read(bad), bytes);
+    }
+
+    // Thumbnails are painted as they come into view: a plan of twenty
+    // thousand layouts took over a gigabyte of pictures when each was made
+    // at once.
+    void aPlanOfManyLayoutsOpensWithoutAPictureEach()
+    {
+        TD2RSchame plan(20000);
+        for (size_t i = 0; i < plan.size(); ++i) {
+            TD2RGene& g = plan[i];
+            g.Name = "白玻";
+            g.DbID = "-1";
+            g.Length = 1000 + double(i % 1000);
+            g.Width = 800;
+            g.Count = 1;
+            g.Eles = {{0, 1, "门", "", 0, 0, 500, 400}};
+            g.EleArea = 500 * 400;
+        }
+        const QString path = m_box->Home.Path() + u"/many.FBL"_s;
+        TD2File::SaveProject({{1, "白玻", "-1", "", 0, 2000, 800, 20000, 0}}, {{1, "门", "", 500, 400, 20000, 1}}, path,
+                             plan, TD2RPrm{});
+        TfrmMain& w = Start();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QVERIFY(w.OpenProject(path));
+        QCOMPARE(w.lstGrapSmall->count(), 20000);
+        w.lstGrapSmall->scrollToBottom();
+        QApplication::processEvents();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const long grownMb = (after.ru_maxrss - before.ru_maxrss) / 1024;
+        QVERIFY2(grownMb < 400, qPrintable(QString::number(grownMb)));
     }
 
     void aProjectWithoutAPlanAndNewLeaveNothingStale()

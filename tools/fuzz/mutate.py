@@ -50,7 +50,7 @@ def delete_line(data, rnd):
 def duplicate_line(data, rnd):
     ls = lines(data)
     i = rnd.randrange(len(ls))
-    n = rnd.choice([1, 10, 1000, 100000])
+    n = rnd.choice([1, 10, 1000, 1000, 100000]) if rnd.random() < 0.1 else rnd.choice([1, 2, 10])
     n = max(1, min(n, LARGEST // (len(ls[i]) + 2)))
     return join(ls[:i] + [ls[i]] * n + ls[i:])
 
@@ -83,7 +83,8 @@ def huge_text(data, rnd):
     if not matches:
         return data
     m = rnd.choice(matches)
-    return data[: m.start(2)] + b"A" * rnd.choice([300, 100000, 5000000]) + data[m.end(2):]
+    size = rnd.choice([300, 100000, 5000000]) if rnd.random() < 0.2 else 300
+    return data[: m.start(2)] + b"A" * size + data[m.end(2):]
 
 
 def document_type(data, rnd):
@@ -135,10 +136,10 @@ def encoding(data, rnd):
 
 def many_layouts(data, rnd):
     start, end = data.find(b"<FPB "), data.find(b"</FPB>")
-    if start < 0 or end < 0:
+    if start < 0 or end < start:
         return data
     block = data[start: end + len(b"</FPB>\r\n")]
-    n = max(1, min(rnd.choice([100, 20000]), LARGEST // len(block)))
+    n = max(1, min(rnd.choice([100, 20000]) if rnd.random() < 0.2 else 100, LARGEST // len(block)))
     return data[:start] + block * n + data[start:]
 
 
@@ -164,7 +165,9 @@ def main():
     for n in range(count):
         data = rnd.choice(sources)
         for _ in range(rnd.randint(1, 3)):
-            data = rnd.choice(MUTATIONS)(data, rnd)[:LARGEST]
+            # Large files take only cheap mutations: a search over megabytes is slow.
+            choices = MUTATIONS if len(data) < 2 * 1024 * 1024 else [flip, truncate, break_tags, encoding]
+            data = rnd.choice(choices)(data, rnd)[:LARGEST]
         with open(os.path.join(out, "%05d.FBL" % n), "wb") as f:
             f.write(data)
 
