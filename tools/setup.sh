@@ -3,7 +3,7 @@
 
 KAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KAVO_BUILD="$KAVO_ROOT/build"
-KAVO_PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev libqt6sql6-sqlite libqt6svg6 qt6-multimedia-dev libgtest-dev fonts-wqy-microhei qt6-translations-l10n)
+KAVO_PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev libqt6sql6-sqlite libqt6svg6 qt6-multimedia-dev libgtest-dev fonts-wqy-microhei qt6-translations-l10n clang-format)
 
 kavo_install_packages() {
     local missing=()
@@ -21,7 +21,10 @@ kavo_install_packages() {
 
 kavo_build() {
     if [ ! -f "$KAVO_BUILD/build.ninja" ]; then
-        cmake -S "$KAVO_ROOT" -B "$KAVO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        # CI lets no warning through.
+        local werror=OFF
+        [ "${CI:-}" = true ] && werror=ON
+        cmake -S "$KAVO_ROOT" -B "$KAVO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVO_WERROR=$werror >/dev/null
     fi
     cmake --build "$KAVO_BUILD"
 }

@@ -391,9 +391,9 @@ void TfrmMain::BuildMenus()
     later(stock, u"冲减库存"_s);
     later(stock, u"余料入库"_s);
 
-    QMenu* data = bar->addMenu(u"数据(&D)"_s);
-    later(data, u"数据备份"_s);
-    later(data, u"数据还原"_s);
+    QMenu* dataMenu = bar->addMenu(u"数据(&D)"_s);
+    later(dataMenu, u"数据备份"_s);
+    later(dataMenu, u"数据还原"_s);
 
     QMenu* tools = bar->addMenu(u"工具(&T)"_s);
     later(tools, u"尺寸合并工具"_s);
