@@ -5,9 +5,9 @@
 // implementation of the same search instead, for side-by-side timing.
 
 #include "NaiveD2Rect.h"
-#include "UnitD2Rect.h"
-#include "UnitD2RectDisp.h"
-#include "UnitFileOpt.h"
+#include "optimizer/UnitD2Rect.h"
+#include "project/UnitFileOpt.h"
+#include "results/UnitD2RectDisp.h"
 
 #include <QFileInfo>
 #include <QString>

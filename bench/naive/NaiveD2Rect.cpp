@@ -1,6 +1,6 @@
 #include "NaiveD2Rect.h"
 
-#include "UnitD2Rect.h"
+#include "optimizer/UnitD2Rect.h"
 
 #include <algorithm>
 

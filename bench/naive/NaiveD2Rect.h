@@ -6,9 +6,9 @@
 // It copies whole records (with their texts) wherever the rules say "copy",
 // and builds every plan on one thread.
 
-#include "D2Random.h"
-#include "D2Records.h"
-#include "UnitD2Rect.h"
+#include "optimizer/D2Random.h"
+#include "optimizer/D2Records.h"
+#include "optimizer/UnitD2Rect.h"
 
 class TNaiveSearch final {
 public:

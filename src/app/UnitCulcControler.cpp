@@ -1,4 +1,4 @@
-#include "UnitCulcControler.h"
+#include "app/UnitCulcControler.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "UnitD2RectThread.h"
+#include "app/UnitD2RectThread.h"
 
 TD2Rect::TD2Rect(const TD2RRawArr& raws, const TD2RPrm& prm, const TD2REleArr& eles, int run,
                  std::optional<uint64_t> seed)

@@ -4,7 +4,7 @@
 // hand-over reach the windows through signals the worker waits on (blocking
 // queued connections), as the windows' synchronous messages did.
 
-#include "UnitD2Rect.h"
+#include "optimizer/UnitD2Rect.h"
 
 #include <QString>
 #include <QThread>

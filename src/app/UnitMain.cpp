@@ -1,14 +1,14 @@
-#include "UnitMain.h"
+#include "app/UnitMain.h"
 
-#include "FileType.h"
-#include "NumText.h"
-#include "TreeList.h"
-#include "UnitBLL.h"
-#include "UnitCulcControler.h"
-#include "UnitD2RectThread.h"
-#include "UnitData.h"
-#include "UnitFileOpt.h"
-#include "UnitSettings.h"
+#include "app/UnitCulcControler.h"
+#include "app/UnitD2RectThread.h"
+#include "controls/TreeList.h"
+#include "data/UnitBLL.h"
+#include "data/UnitData.h"
+#include "data/UnitSettings.h"
+#include "optimizer/NumText.h"
+#include "project/FileType.h"
+#include "project/UnitFileOpt.h"
 
 #include <QApplication>
 #include <QCache>

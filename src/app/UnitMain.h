@@ -3,9 +3,9 @@
 // The main window: the two input lists, the plan shown with its drawings, the
 // project commands, and the job state kept between them.
 
-#include "D2Config.h"
-#include "D2Records.h"
-#include "UnitD2RectDisp.h"
+#include "base/D2Config.h"
+#include "optimizer/D2Records.h"
+#include "results/UnitD2RectDisp.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 // KAVOCut: the desktop program.
 
-#include "QtChinese.h"
-#include "UnitDataUi.h"
-#include "UnitMain.h"
+#include "app/QtChinese.h"
+#include "app/UnitMain.h"
+#include "data/UnitDataUi.h"
 
 #include <QApplication>
 #include <QIcon>

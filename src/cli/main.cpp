@@ -1,11 +1,11 @@
 // kavo: the cutting engine without windows, for batch work, scripts and checks.
 // Exit status 0 on success, 2 on bad input with one line on stderr.
 
-#include "DbSchema.h"
-#include "NumText.h"
-#include "UnitD2Rect.h"
-#include "UnitD2RectDisp.h"
-#include "UnitFileOpt.h"
+#include "data/DbSchema.h"
+#include "optimizer/NumText.h"
+#include "optimizer/UnitD2Rect.h"
+#include "project/UnitFileOpt.h"
+#include "results/UnitD2RectDisp.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,8 @@
-#include "GridView.h"
+#include "controls/GridView.h"
 
-#include "RowCommands.h"
-#include "UnitData.h"
+#include "base/Dialogs.h"
+#include "base/TextFile.h"
+#include "controls/RowCommands.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

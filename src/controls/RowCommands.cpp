@@ -1,7 +1,7 @@
-#include "RowCommands.h"
+#include "controls/RowCommands.h"
 
-#include "UnitData.h"
-#include "UnitFileOpt.h"
+#include "base/Dialogs.h"
+#include "base/TextFile.h"
 
 #include <QAbstractItemDelegate>
 #include <QClipboard>
@@ -117,21 +117,4 @@ QString AskExportFile(QWidget*, const QString& defaultSuffix, const QString& fil
 {
     // Through the dialog seam, like every modal box of the program.
     return Dialogs().SaveFileName(filter, defaultSuffix);
-}
-
-bool WriteGbkFile(const QString& path, const QString& text, QString* error)
-{
-    bool encoded = false;
-    const QByteArray bytes = EncodeGbk(text, &encoded);
-    if (!encoded) {
-        if (error)
-            *error = u"内容过多或含有无法编码的字符，无法写成文件 %1；原有文件保持不变"_s.arg(path);
-        return false;
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = u"无法保存文件 %1：%2"_s.arg(path, file.errorString());
-    return false;
 }

@@ -80,7 +80,3 @@ bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* e
 
 // The save dialog of an export: the chosen path, empty when cancelled.
 QString AskExportFile(QWidget* parent, const QString& defaultSuffix, const QString& filter);
-
-// Writes text in the program's file encoding; an existing file is replaced
-// only when the whole text was written.
-bool WriteGbkFile(const QString& path, const QString& text, QString* error);

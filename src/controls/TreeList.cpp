@@ -1,8 +1,9 @@
-#include "TreeList.h"
+#include "controls/TreeList.h"
 
-#include "NumText.h"
-#include "RowCommands.h"
-#include "UnitData.h"
+#include "base/Dialogs.h"
+#include "base/TextFile.h"
+#include "controls/RowCommands.h"
+#include "optimizer/NumText.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // numbered rows whose cells hold texts, with typed columns and a menu of row
 // commands that move texts between the rows without adding or removing any.
 
-#include "CellTable.h"
+#include "base/CellTable.h"
 
 #include <QAbstractItemDelegate>
 #include <QList>

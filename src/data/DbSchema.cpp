@@ -1,4 +1,4 @@
-#include "DbSchema.h"
+#include "data/DbSchema.h"
 
 #include <QFile>
 #include <QFileInfo>

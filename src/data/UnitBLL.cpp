@@ -1,7 +1,7 @@
-#include "UnitBLL.h"
+#include "data/UnitBLL.h"
 
-#include "NumText.h"
-#include "UnitData.h"
+#include "data/UnitData.h"
+#include "optimizer/NumText.h"
 
 #include <algorithm>
 #include <optional>

@@ -4,9 +4,10 @@
 // two input lists into the optimizer's input, and telling whether the input
 // of a calculation changed.
 
-#include "CellTable.h"
-#include "D2Config.h"
-#include "D2Records.h"
+#include "base/CellTable.h"
+#include "base/D2Config.h"
+#include "base/Errors.h"
+#include "optimizer/D2Records.h"
 
 #include <QMap>
 #include <QString>
@@ -14,10 +15,9 @@
 #include <stdexcept>
 
 // A required cell whose text does not convert; the calculation does not start.
-class TInputError final : public std::runtime_error {
+class TInputError final : public TError {
 public:
-    explicit TInputError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromUtf8(what()); }
+    using TError::TError;
 };
 
 // Column positions of the two input lists.

@@ -1,7 +1,8 @@
-#include "UnitData.h"
+#include "data/UnitData.h"
 
-#include "DbSchema.h"
-#include "NumText.h"
+#include "base/Clock.h"
+#include "data/DbSchema.h"
+#include "optimizer/NumText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,21 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class StandardErrorDialogs final : public TDialogs {
-public:
-    void Info(const QString& message) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
-    bool Ask(const QString& message) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        return false;
-    }
-    void Error(const QString& message) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
-    QString OpenFileName(const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&) override { return {}; }
-};
-
-StandardErrorDialogs g_standardDialogs;
-TDialogs* g_dialogs = &g_standardDialogs;
 TsysData* g_current = nullptr;
 std::atomic<int> g_connections{0};
 
@@ -45,51 +31,6 @@ void AssertMainThread()
 }
 
 } // namespace
-
-void SetDialogs(TDialogs* dialogs)
-{
-    g_dialogs = dialogs ? dialogs : &g_standardDialogs;
-}
-
-TDialogs& Dialogs()
-{
-    return *g_dialogs;
-}
-
-void ShowInfo(const QString& message)
-{
-    Dialogs().Info(message);
-}
-
-bool AskOK(const QString& message)
-{
-    return Dialogs().Ask(message);
-}
-
-void ShowError(const QString& message)
-{
-    Dialogs().Error(message);
-}
-
-QString ProgramFolder()
-{
-    const QString home = qEnvironmentVariable("KAVO_HOME");
-    if (!home.isEmpty())
-        return QDir(home).absolutePath();
-    const QString installed = QCoreApplication::applicationDirPath();
-    if (QFileInfo(installed).isWritable())
-        return installed;
-    // An installed copy in a folder the user cannot write keeps its files in
-    // the user's data folder, seeded once from the installed ones.
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir(own).mkpath(u"default"_s);
-    for (const QString& file : {DbFileName, u"ringin.wav"_s}) {
-        const QString target = QDir(own).filePath(file);
-        if (!QFileInfo::exists(target) && QFile::copy(QDir(installed).filePath(file), target))
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    return own;
-}
 
 TsysData::TsysData() : m_path(QDir(ProgramFolder()).filePath(DbFileName))
 {
@@ -220,20 +161,9 @@ bool ExecCommon()
     return query.numRowsAffected() > 0;
 }
 
-bool RunCommand(const std::function<void()>& command)
-{
-    try {
-        command();
-        return true;
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
-
 QString NowStamp()
 {
-    return QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_s);
+    return Now().toString(u"yyyyMMddhhmmss"_s);
 }
 
 QString FieldText(const QSqlQuery& query, const char* column)

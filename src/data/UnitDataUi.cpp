@@ -1,6 +1,6 @@
-#include "UnitDataUi.h"
+#include "data/UnitDataUi.h"
 
-#include "NumText.h"
+#include "optimizer/NumText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,6 +55,11 @@ QString TMessageBoxDialogs::SaveFileName(const QString& filter, const QString& d
     dialog.setDefaultSuffix(defaultSuffix);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
                                                                                    : QString();
+}
+
+QString TMessageBoxDialogs::FolderName(const QString& start)
+{
+    return QFileDialog::getExistingDirectory(Parent(), QString(), start);
 }
 
 bool IsEditEmpty(QLineEdit* edit, const QString& message)

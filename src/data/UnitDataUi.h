@@ -3,7 +3,7 @@
 // The shared routines that work on controls, and the message boxes the desktop
 // program installs into the dialog seam.
 
-#include "UnitData.h"
+#include "data/UnitData.h"
 
 class QComboBox;
 class QLineEdit;
@@ -16,6 +16,7 @@ public:
     void Error(const QString& message) override;
     QString OpenFileName(const QString& filter) override;
     QString SaveFileName(const QString& filter, const QString& defaultSuffix) override;
+    QString FolderName(const QString& start) override;
 };
 
 // When the box holds only blanks: shows the message, puts the focus into the

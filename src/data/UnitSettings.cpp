@@ -1,9 +1,9 @@
-#include "UnitSettings.h"
+#include "data/UnitSettings.h"
 
-#include "GridView.h"
-#include "NumText.h"
-#include "UnitBLL.h"
-#include "UnitData.h"
+#include "controls/GridView.h"
+#include "data/UnitBLL.h"
+#include "data/UnitData.h"
+#include "optimizer/NumText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

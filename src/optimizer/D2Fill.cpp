@@ -1,4 +1,4 @@
-#include "D2Fill.h"
+#include "optimizer/D2Fill.h"
 
 #include <algorithm>
 #include <cstring>

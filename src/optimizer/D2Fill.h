@@ -4,8 +4,8 @@
 // 20 random fills. This is the optimizer's hot loop, so it works on indices and
 // plain numbers only; names are attached when a layout is kept in a plan.
 
-#include "D2Random.h"
-#include "D2Records.h"
+#include "optimizer/D2Random.h"
+#include "optimizer/D2Records.h"
 
 #include <vector>
 

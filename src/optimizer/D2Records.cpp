@@ -1,4 +1,4 @@
-#include "D2Records.h"
+#include "optimizer/D2Records.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "UnitD2Rect.h"
+#include "optimizer/UnitD2Rect.h"
 
-#include "NumText.h"
+#include "optimizer/NumText.h"
 
 #include <algorithm>
 #include <chrono>

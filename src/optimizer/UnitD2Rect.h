@@ -9,9 +9,9 @@
 // its worker thread; the progress callbacks are called on the thread that
 // called Search(), in the order the plans complete.
 
-#include "D2Fill.h"
-#include "D2Random.h"
-#include "D2Records.h"
+#include "optimizer/D2Fill.h"
+#include "optimizer/D2Random.h"
+#include "optimizer/D2Records.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "FileType.h"
+#include "project/FileType.h"
 
-#include "UnitFileOpt.h"
+#include "project/UnitFileOpt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,9 +32,9 @@ QString MimeType(const QString& ext)
 void Write(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw TFileError(u"无法登记文件类型：%1：%2"_s.arg(path, f.errorString()));
+    QString error;
+    if (!SaveWhole(path, bytes, &error))
+        throw TFileError(u"无法登记文件类型：%1"_s.arg(error));
 }
 
 // An argument of a desktop entry's Exec line: quoted, with the characters the

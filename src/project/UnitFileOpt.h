@@ -3,7 +3,9 @@
 // Project files ("FBL"): the parameters, the sheet list, the part list and the
 // plan of one job as XML text in GBK, one element per line.
 
-#include "D2Records.h"
+#include "base/Errors.h"
+#include "base/TextFile.h"
+#include "optimizer/D2Records.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,10 +26,9 @@ public:
 };
 
 // A file that cannot be read or written; the message names the file and the fault.
-class TFileError final : public std::runtime_error {
+class TFileError final : public TError {
 public:
-    explicit TFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromUtf8(what()); }
+    using TError::TError;
 };
 
 enum class TLoadResult {
@@ -72,9 +73,3 @@ public:
     void ShowInfo(const QString& message) override { LastMessage = message; }
     QString LastMessage;
 };
-
-// Text in the program's file encoding (GB18030, a superset of GBK, with the
-// euro sign as the single byte 0x80 as Windows writes it) and back. ok is
-// false when the text could not be encoded whole.
-QByteArray EncodeGbk(const QString& text, bool* ok = nullptr);
-QString DecodeGbk(const QByteArray& bytes, bool* ok = nullptr);

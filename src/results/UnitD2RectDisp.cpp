@@ -1,6 +1,6 @@
-#include "UnitD2RectDisp.h"
+#include "results/UnitD2RectDisp.h"
 
-#include "NumText.h"
+#include "optimizer/NumText.h"
 
 #include <algorithm>
 #include <bit>

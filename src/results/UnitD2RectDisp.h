@@ -3,7 +3,7 @@
 // The summary of a cutting plan: totals, the sheets used, the parts cut on
 // every layout, the parts left uncut and the reusable remnants.
 
-#include "D2Records.h"
+#include "optimizer/D2Records.h"
 
 // The lists and the drawing (UnitD2RectDispUi.cpp, in the Qt part of the
 // program) take Qt types; the summary itself is standard C++.

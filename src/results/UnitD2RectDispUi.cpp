@@ -1,8 +1,8 @@
 // The result lists and the layout drawing of the desktop program.
 
-#include "D2Config.h"
-#include "NumText.h"
-#include "UnitD2RectDisp.h"
+#include "base/D2Config.h"
+#include "optimizer/NumText.h"
+#include "results/UnitD2RectDisp.h"
 
 #include <QApplication>
 #include <QImage>

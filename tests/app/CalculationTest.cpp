@@ -1,13 +1,13 @@
 // The calculation run end to end: typed lists, the worker, the progress
 // dialog with accept and cancel, judging the new plan, saving and the bell.
 
-#include "TreeList.h"
-#include "UnitBLL.h"
-#include "UnitCulcControler.h"
-#include "UnitD2RectThread.h"
-#include "UnitFileOpt.h"
-#include "UnitMain.h"
-#include "WindowSandbox.h"
+#include "app/UnitCulcControler.h"
+#include "app/UnitD2RectThread.h"
+#include "app/UnitMain.h"
+#include "common/WindowSandbox.h"
+#include "controls/TreeList.h"
+#include "data/UnitBLL.h"
+#include "project/UnitFileOpt.h"
 
 #include <QApplication>
 #include <QLabel>

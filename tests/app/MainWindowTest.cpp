@@ -2,15 +2,15 @@
 // projects opened and saved, lists typed and pasted into, settings changed,
 // drawings switched and zoomed.
 
-#include "FileType.h"
-#include "GridView.h"
-#include "QtChinese.h"
-#include "TreeList.h"
-#include "UnitBLL.h"
-#include "UnitFileOpt.h"
-#include "UnitMain.h"
-#include "UnitSettings.h"
-#include "WindowSandbox.h"
+#include "app/QtChinese.h"
+#include "app/UnitMain.h"
+#include "common/WindowSandbox.h"
+#include "controls/GridView.h"
+#include "controls/TreeList.h"
+#include "data/UnitBLL.h"
+#include "data/UnitSettings.h"
+#include "project/FileType.h"
+#include "project/UnitFileOpt.h"
 
 #include <QApplication>
 #include <QCheckBox>

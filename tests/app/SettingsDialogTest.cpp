@@ -2,10 +2,10 @@
 // drives it: numbers checked before anything is stored, and the advanced
 // controls shown on demand.
 
-#include "GridView.h"
-#include "UnitBLL.h"
-#include "UnitSettings.h"
-#include "WindowSandbox.h"
+#include "common/WindowSandbox.h"
+#include "controls/GridView.h"
+#include "data/UnitBLL.h"
+#include "data/UnitSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "PlanCheck.h"
+#include "common/PlanCheck.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 
 // Soundness of layouts and plans, independent of how they were built.
 
-#include "D2Records.h"
+#include "optimizer/D2Records.h"
 
 #include <string>
 

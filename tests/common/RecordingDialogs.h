@@ -2,7 +2,7 @@
 
 // Message boxes answered in advance and recorded, so that no test blocks on one.
 
-#include "UnitData.h"
+#include "base/Dialogs.h"
 
 #include <QStringList>
 
@@ -30,13 +30,25 @@ public:
         return NextFile(filter);
     }
 
+    QString FolderName(const QString& start) override
+    {
+        FolderDialogs.append(start);
+        if (Folders.empty())
+            return {};
+        const QString folder = Folders.front();
+        Folders.pop_front();
+        return folder;
+    }
+
     QStringList Infos;
     QStringList Asks;
     QStringList Errors;
-    std::deque<bool> Answers;  // for Ask, in order; Cancel when none is left
-    std::deque<QString> Files; // for the file dialogs, in order; cancelled when none is left
-    QStringList FileDialogs;   // the filters of the file dialogs shown
-    QStringList Suffixes;      // the default suffixes of the save dialogs shown
+    std::deque<bool> Answers;    // for Ask, in order; Cancel when none is left
+    std::deque<QString> Files;   // for the file dialogs, in order; cancelled when none is left
+    QStringList FileDialogs;     // the filters of the file dialogs shown
+    QStringList Suffixes;        // the default suffixes of the save dialogs shown
+    std::deque<QString> Folders; // for the folder picker, in order; cancelled when none is left
+    QStringList FolderDialogs;   // the start folders of the folder pickers shown
 
 private:
     QString NextFile(const QString& filter)

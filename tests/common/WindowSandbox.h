@@ -4,9 +4,9 @@
 // program folder with its database, an empty desktop data folder and the data
 // module. Create the window after it and destroy the window first.
 
-#include "RecordingDialogs.h"
-#include "TestHome.h"
-#include "UnitData.h"
+#include "common/RecordingDialogs.h"
+#include "common/TestHome.h"
+#include "data/UnitData.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
 // The list and grid controls, driven as the user works with them: clicks,
 // typing, the clipboard and the row menu.
 
-#include "GridView.h"
-#include "RecordingDialogs.h"
-#include "RowCommands.h"
-#include "TreeList.h"
+#include "common/RecordingDialogs.h"
+#include "controls/GridView.h"
+#include "controls/RowCommands.h"
+#include "controls/TreeList.h"
 
 #include <QApplication>
 #include <QClipboard>

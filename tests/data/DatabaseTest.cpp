@@ -1,7 +1,7 @@
-#include "RecordingDialogs.h"
-#include "TestHome.h"
-#include "UnitBLL.h"
-#include "UnitData.h"
+#include "common/RecordingDialogs.h"
+#include "common/TestHome.h"
+#include "data/UnitBLL.h"
+#include "data/UnitData.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 // The shared routines that work on controls, driven as the windows use them.
 
-#include "RecordingDialogs.h"
-#include "TestHome.h"
-#include "UnitDataUi.h"
+#include "common/RecordingDialogs.h"
+#include "common/TestHome.h"
+#include "data/UnitDataUi.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "RecordingDialogs.h"
-#include "UnitBLL.h"
+#include "common/RecordingDialogs.h"
+#include "data/UnitBLL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "D2Fill.h"
-#include "PlanCheck.h"
+#include "common/PlanCheck.h"
+#include "optimizer/D2Fill.h"
 
 #include <gtest/gtest.h>
 

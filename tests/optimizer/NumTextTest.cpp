@@ -1,4 +1,4 @@
-#include "NumText.h"
+#include "optimizer/NumText.h"
 
 #include <gtest/gtest.h>
 

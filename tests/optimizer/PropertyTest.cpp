@@ -3,8 +3,8 @@
 // implementation of the search.
 
 #include "NaiveD2Rect.h"
-#include "PlanCheck.h"
-#include "UnitD2Rect.h"
+#include "common/PlanCheck.h"
+#include "optimizer/UnitD2Rect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PlanCheck.h"
-#include "UnitD2Rect.h"
-#include "UnitD2RectDisp.h"
+#include "common/PlanCheck.h"
+#include "optimizer/UnitD2Rect.h"
+#include "results/UnitD2RectDisp.h"
 
 #include <gtest/gtest.h>
 

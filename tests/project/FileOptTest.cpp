@@ -1,5 +1,5 @@
-#include "UnitD2Rect.h"
-#include "UnitFileOpt.h"
+#include "optimizer/UnitD2Rect.h"
+#include "project/UnitFileOpt.h"
 
 #include <QDir>
 #include <QFile>

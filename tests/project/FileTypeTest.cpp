@@ -1,5 +1,5 @@
-#include "FileType.h"
-#include "UnitFileOpt.h"
+#include "project/FileType.h"
+#include "project/UnitFileOpt.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The result lists and the drawings, checked on the pixels and texts they produce.
 
-#include "D2Config.h"
-#include "UnitD2RectDisp.h"
+#include "base/D2Config.h"
+#include "results/UnitD2RectDisp.h"
 
 #include <QElapsedTimer>
 #include <QImage>

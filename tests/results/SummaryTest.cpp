@@ -1,4 +1,4 @@
-#include "UnitD2RectDisp.h"
+#include "results/UnitD2RectDisp.h"
 
 #include <gtest/gtest.h>
 

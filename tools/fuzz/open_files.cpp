@@ -5,9 +5,9 @@
 // shown (or "opened"). Runs on the offscreen platform in a throwaway program
 // folder.
 
-#include "UnitBLL.h"
-#include "UnitData.h"
-#include "UnitMain.h"
+#include "app/UnitMain.h"
+#include "data/UnitBLL.h"
+#include "data/UnitData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +34,7 @@ public:
     void Error(const QString& message) override { Note(message); }
     QString OpenFileName(const QString&) override { return Next; }
     QString SaveFileName(const QString&, const QString&) override { return {}; }
+    QString FolderName(const QString&) override { return {}; }
     void Note(const QString& message)
     {
         if (First.isEmpty())
