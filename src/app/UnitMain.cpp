@@ -48,7 +48,7 @@ const QString ProjectFilter = u"FBL (*.FBL *.fbl)"_s;
 const QString ProjectSuffix = u"FBL"_s;
 const QString WelcomeText = u"欢迎使用《卡沃》系列软件！"_s;
 const QString ShowColumns[5] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
-constexpr int StartPicture = 500;
+constexpr int StartPicture = TD2Result::StartWidth;
 constexpr int StatusMessageWidth = 560;
 
 // Cut towards zero to a whole pixel, held where every later sum still fits an int.
@@ -927,32 +927,12 @@ void TfrmMain::DrawPBT()
     if (row < 0 || size_t(row) >= CurSchame.size())
         return;
     SelLayout = row;
-    const TD2RGene& g = CurSchame[size_t(row)];
-    const int m = std::max(1, Trunc(imgPnl->logicalDpiX() / 25.4));
-    const int width = imgPnl->width();
-    Scale = g.Length / std::max(1, width - 10);
-    if (!(Scale > 0))
+    const int pixelsPerMm = std::max(1, Trunc(imgPnl->logicalDpiX() / 25.4));
+    const QImage picture = TD2Result::LayoutPicture(SelLayout, CurSchame[size_t(row)], CurRslt, ShowCfg, RunPrm,
+                                                    imgPnl->width(), pixelsPerMm, &Scale);
+    if (picture.isNull())
         return;
-    // Texts in the sheet grow with the zoom, from their size on a picture of the starting width.
-    const double textZoom = double(std::max(1, width - 10)) / (StartPicture - 10);
-
-    // Draw once to learn where the sheet ends, then size the picture to it.
-    QImage probe(width, std::clamp(Trunc(g.Width / Scale) + 100, 1, 32000), QImage::Format_RGB32);
-    probe.fill(Qt::white);
-    int bottom;
-    {
-        QPainter p(&probe);
-        bottom = TD2Result::DrawLayout(SelLayout, 1, ShowCfg, RunPrm.BinW, RunPrm.BinL, Scale, CurRslt, p, g, m, 1,
-                                       textZoom);
-    }
-    const int height = std::clamp(bottom + Trunc(RunPrm.EdgB / Scale) + 10, 1, 32000);
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    {
-        QPainter p(&picture);
-        TD2Result::DrawLayout(SelLayout, 1, ShowCfg, RunPrm.BinW, RunPrm.BinL, Scale, CurRslt, p, g, m, 1, textZoom);
-    }
-    imgPnl->setFixedSize(width, height);
+    imgPnl->setFixedSize(picture.size());
     imgPnl->setPixmap(QPixmap::fromImage(picture));
 }
 

@@ -6,9 +6,10 @@
 #include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +112,36 @@ bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* e
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
     return true;
+}
+
+QList<int> ShownColumns(const QTreeWidget& tree)
+{
+    QList<int> columns;
+    const QHeaderView* header = tree.header();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!tree.isColumnHidden(c))
+            columns.append(c);
+    }
+    return columns;
+}
+
+QString ListExportText(const QTreeWidget& tree, const std::function<QString(int row, int column)>& cellText)
+{
+    const QList<int> columns = ShownColumns(tree);
+    const QString crlf = u"\r\n"_s;
+    QStringList cells;
+    for (int c : columns)
+        cells.append(tree.headerItem()->text(c));
+    QString text = cells.join(u'\t') % crlf % crlf;
+    for (int r = 0; r < tree.topLevelItemCount(); ++r) {
+        cells.clear();
+        const QTreeWidgetItem* item = tree.topLevelItem(r);
+        for (int c : columns)
+            cells.append(cellText ? cellText(r, c) : item->text(c));
+        text += cells.join(u'\t') % crlf;
+    }
+    return text;
 }
 
 QString AskExportFile(QWidget*, const QString& defaultSuffix, const QString& filter)

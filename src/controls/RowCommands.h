@@ -14,6 +14,7 @@ class QAbstractItemDelegate;
 class QEvent;
 class QKeyEvent;
 class QMenu;
+class QTreeWidget;
 class QObject;
 class QWidget;
 
@@ -77,6 +78,15 @@ bool SpreadsheetKey(const QKeyEvent* event, const std::function<void()>& paste, 
 // and closes it at once (hint SubmitModelCache). Qt does so through a queued
 // call, and keys arriving before that call ran went into the old editor.
 bool EndEditOnReturn(QAbstractItemDelegate* delegate, QObject* object, QEvent* event);
+
+// The columns of a list that are shown, in the order shown.
+QList<int> ShownColumns(const QTreeWidget& tree);
+
+// A list as tab-separated text, as the spreadsheet exports write it: the
+// captions of the columns shown, an empty line, then one line per row of
+// their texts, in the order shown; CR LF after every line. cellText gives a
+// cell's text, the item's own text when not given.
+QString ListExportText(const QTreeWidget& tree, const std::function<QString(int row, int column)>& cellText = {});
 
 // The save dialog of an export: the chosen path, empty when cancelled.
 QString AskExportFile(QWidget* parent, const QString& defaultSuffix, const QString& filter);

@@ -428,30 +428,12 @@ void TTreeList::ExportList()
 
 QList<int> TTreeList::VisibleColumns() const
 {
-    QList<int> columns;
-    for (int v = 0; v < header()->count(); ++v) {
-        const int c = header()->logicalIndex(v);
-        if (!isColumnHidden(c))
-            columns.append(c);
-    }
-    return columns;
+    return ShownColumns(*this);
 }
 
 QString TTreeList::ExportText() const
 {
-    const QList<int> columns = VisibleColumns();
-    const QString crlf = u"\r\n"_s;
-    QStringList cells;
-    for (int c : columns)
-        cells.append(headerItem()->text(c));
-    QString text = cells.join(u'\t') % crlf % crlf;
-    for (int r = 0; r < RowCount(); ++r) {
-        cells.clear();
-        for (int c : columns)
-            cells.append(DisplayText(r, c));
-        text += cells.join(u'\t') % crlf;
-    }
-    return text;
+    return ListExportText(*this, [this](int row, int column) { return DisplayText(row, column); });
 }
 
 bool TTreeList::ExportTo(const QString& path, QString* error) const

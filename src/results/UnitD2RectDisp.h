@@ -5,8 +5,8 @@
 
 #include "optimizer/D2Records.h"
 
-// The lists and the drawing (UnitD2RectDispUi.cpp, in the Qt part of the
-// program) take Qt types; the summary itself is standard C++.
+// The lists (UnitD2RectDispUi.cpp, Qt Widgets) and the drawing
+// (UnitD2RectDraw.cpp, Qt Gui) take Qt types; the summary itself is standard C++.
 class QImage;
 class QPainter;
 class QTreeWidget;
@@ -76,6 +76,16 @@ public:
     static int DrawLayout(int index, int leftMm, const TShowSet& switches, int binW, int binL, double scale,
                           const TD2Rslt& summary, QPainter& canvas, const TD2RGene& layout, int pixelsPerMm, int topMm,
                           double textZoom = 1);
+    // Layout `index` drawn as the main window shows it large, on a picture
+    // `width` pixels wide (the sheet spans it less 10 pixels) and as high as
+    // the drawing; scale, when given, receives the millimetres per pixel.
+    // The same picture serves the report and printing. Empty for a layout of
+    // no size.
+    static QImage LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt& summary, const TShowSet& switches,
+                                const TD2RPrm& prm, int width, int pixelsPerMm, double* scale = nullptr);
+    // The width of the large picture its texts are sized for.
+    static constexpr int StartWidth = 500;
+
     // The 128 x 128 thumbnail of a layout: the sheet across the full width,
     // at the bottom of the image, with the part numbers that fit.
     static QImage Thumbnail(const TD2RGene& layout);

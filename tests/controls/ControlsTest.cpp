@@ -17,6 +17,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -703,6 +704,19 @@ private slots:
         Keys(u"\n"_s);
         QCOMPARE(list->Cell(0, PartName), u"y镜"_s);
         QCOMPARE(list->Cell(1, PartName), u"门"_s);
+    }
+
+    // Any list exports as the editable ones do: the columns shown, in the
+    // order shown.
+    void plainListsExportTheirShownColumns()
+    {
+        QTreeWidget tree;
+        tree.setHeaderLabels({u"原料名称"_s, u"长"_s, u"宽"_s, u"DbID"_s});
+        tree.addTopLevelItem(new QTreeWidgetItem(QStringList{u"白玻"_s, u"600"_s, u"400"_s, u"17"_s}));
+        tree.addTopLevelItem(new QTreeWidgetItem(QStringList{u"超白"_s, u"1200"_s, u"300"_s, u"-1"_s}));
+        tree.setColumnHidden(3, true);
+        tree.header()->moveSection(2, 1);
+        QCOMPARE(ListExportText(tree), u"原料名称\t宽\t长\r\n\r\n白玻\t400\t600\r\n超白\t300\t1200\r\n"_s);
     }
 
     // Without an editor the keys move between the visible cells.

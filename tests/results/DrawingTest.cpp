@@ -260,6 +260,26 @@ private slots:
         QVERIFY(Inked(image, QRect(0, 400, 500, 100)) > 1000); // hatched to the picture's edge
     }
 
+    // The picture the window, the report and printing share: as wide as asked,
+    // the sheet across it less 10 pixels, as high as the drawing and the
+    // bottom trim.
+    void theLayoutPictureFitsItsWidth()
+    {
+        TD2RGene g = Layout(2440, 1830);
+        g.Eles = {{0, 1, "门", "", 0, 0, 800, 600}};
+        TD2RPrm prm;
+        double scale = 0;
+        const QImage picture = TD2Result::LayoutPicture(0, g, TD2Rslt{}, TShowSet{}, prm, 600, 3, &scale);
+        QCOMPARE(picture.width(), 600);
+        QCOMPARE(scale, 2440.0 / 590);
+        QVERIFY(picture.height() > int(1830 / scale));
+        QVERIFY(picture.height() < int(1830 / scale) + 100);
+        prm.EdgB = 200;
+        const QImage trimmed = TD2Result::LayoutPicture(0, g, TD2Rslt{}, TShowSet{}, prm, 600, 3);
+        QCOMPARE(trimmed.height(), picture.height() + int(200 / scale));
+        QVERIFY(TD2Result::LayoutPicture(0, Layout(0, 0), TD2Rslt{}, TShowSet{}, prm, 600, 3).isNull());
+    }
+
     void partsLinesWrapAtTheRightEdge()
     {
         TD2RGene g = Layout(2000, 1000);

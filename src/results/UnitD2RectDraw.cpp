@@ -1,0 +1,298 @@
+// The layout drawing: the large picture, the thumbnails, and the same picture
+// for reports and printing. Qt Gui only, so that it can be drawn without
+// windows.
+
+#include "base/D2Config.h"
+#include "optimizer/NumText.h"
+#include "results/UnitD2RectDisp.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Text(double v)
+{
+    return QString::fromStdString(FloatText(v));
+}
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// Cut towards zero to a whole pixel. Far beyond any picture the value is held
+// at a bound that every later sum still fits an int.
+int Trunc(double v)
+{
+    constexpr double Bound = 1 << 28;
+    return int(std::trunc(std::clamp(v, -Bound, Bound)));
+}
+
+QFont DefaultFont(double points)
+{
+    QFont f = QGuiApplication::font();
+    f.setPointSizeF(points);
+    return f;
+}
+
+// Texts in the sheet grow with the drawing: `points` is their size on a
+// picture 500 pixels wide. Below 7 pixels a text that the rectangle could
+// hold at 7 pixels is written at 7, so that a part large enough never carries
+// an unreadable label.
+constexpr double LeastPixels = 7;
+
+QFont SheetFont(const QPainter& p, double points, double zoom, const QString& text, const QRect& r)
+{
+    QFont f = DefaultFont(std::max(0.5, points * zoom));
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 96;
+    if (points * zoom * dpi / 72 >= LeastPixels)
+        return f;
+    QFont least = QGuiApplication::font();
+    least.setPixelSize(int(LeastPixels));
+    const QFontMetrics fm(least, p.device());
+    return fm.horizontalAdvance(text) <= r.width() && fm.height() <= r.height() ? least : f;
+}
+
+// The part of a rectangle that can show on the picture, with a margin so
+// that edges cut off here stay outside it: a hostile plan may hold
+// rectangles of billions of pixels.
+QRect Visible(const QPainter& p, QRect r)
+{
+    // A part narrower than a pixel is still drawn, as a line.
+    r.setWidth(std::max(1, r.width()));
+    r.setHeight(std::max(1, r.height()));
+    const QRect area = p.device() ? QRect(0, 0, p.device()->width(), p.device()->height()) : r;
+    return r.intersected(area.adjusted(-4, -4, 4, 4));
+}
+
+// Hatch lines a fixed number of millimetres apart, drawn as lines rather than
+// a brush pattern: a pattern is in device pixels and all but vanishes on a
+// printer or a high-resolution export.
+void Hatch(QPainter& p, const QRect& r, int pixelsPerMm)
+{
+    const int step = std::max(4, pixelsPerMm * 8 / 3);
+    if (r.isEmpty())
+        return;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setPen(QPen(QColor(0, 128, 0), std::max(1, pixelsPerMm / 3)));
+    // Forward diagonals as the desktop's hatch has them: down from left to right.
+    for (int d = -r.height(); d < r.width() + r.height(); d += step)
+        p.drawLine(r.left() + d, r.top(), r.left() + d + r.height() + 1, r.bottom() + 1);
+    p.restore();
+}
+
+// The right and bottom of a rectangle as the drawing rules count them: the
+// first pixel beyond it.
+int Right(const QRect& r)
+{
+    return r.x() + r.width();
+}
+
+int Bottom(const QRect& r)
+{
+    return r.y() + r.height();
+}
+
+void SizesAlongEdges(QPainter& p, const QRect& r, double length, double width, double zoom)
+{
+    const QString l = Text(length);
+    const QString w = Text(width);
+    p.setFont(SheetFont(p, 3, zoom, l.size() > w.size() ? l : w, r));
+    const QFontMetrics fm = p.fontMetrics();
+    p.drawText(Trunc((r.x() + Right(r) - fm.horizontalAdvance(l)) / 2.0), r.y() + 1 + fm.ascent(), l);
+    p.drawText(r.x() + 1, Trunc((r.y() + Bottom(r) - fm.height()) / 2.0) + fm.ascent(), w);
+}
+
+QRect PixelRect(int x0, int y0, double x, double y, double length, double width, double scale)
+{
+    const int left = x0 + Trunc(x / scale);
+    const int top = y0 + Trunc(y / scale);
+    const int right = x0 + Trunc((x + length) / scale);
+    const int bottom = y0 + Trunc((y + width) / scale);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The outline of a rectangle from (left, top) up to, not including, (right,
+// bottom): an aliased Qt outline covers one pixel more than its size.
+void DrawBox(QPainter& p, const QRect& r)
+{
+    p.drawRect(r.x(), r.y(), std::max(0, r.width() - 1), std::max(0, r.height() - 1));
+}
+
+} // namespace
+
+int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, int binL, double scale,
+                          const TD2Rslt& summary, QPainter& p, const TD2RGene& g, int pixelsPerMm, int topMm,
+                          double textZoom)
+{
+    const int m = pixelsPerMm;
+    p.save();
+    p.setFont(DefaultFont(8));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    const int x0 = leftMm * m;
+    int y = topMm * m;
+    const int clipRight = p.hasClipping() ? p.clipBoundingRect().toRect().right() : p.device()->width() - 1;
+
+    const auto writeLine = [&](const QString& text) {
+        const QFontMetrics fm = p.fontMetrics();
+        p.drawText(x0, y + fm.ascent(), text);
+        y += fm.height() + 2 * m;
+    };
+    const double area = g.Length * g.Width;
+    writeLine(u"图["_s + QString::number(index + 1) + u"] "_s + u"原材尺寸："_s + Text(g.Length) + u"×"_s +
+              Text(g.Width) + u"   切割张数："_s + QString::number(g.Count) + u"   利用率："_s +
+              QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)) + u"%"_s);
+
+    // The parts lines, wrapped at the right edge; a wrapped line starts with an item.
+    QString line = u"切割尺寸："_s;
+    if (index >= 0 && size_t(index) < summary.EleCuts.size()) {
+        for (const TEleCut& c : summary.EleCuts[size_t(index)]) {
+            const QString item = QString::number(c.No) + u"-"_s + Q(c.Name) + u"-"_s + Text(c.Length) + u"×"_s +
+                                 Text(c.Width) + u"×"_s + QString::number(c.Count) + u"  "_s;
+            const QFontMetrics fm = p.fontMetrics();
+            if (fm.horizontalAdvance(line) + fm.horizontalAdvance(item) + x0 > clipRight) {
+                writeLine(line);
+                line = item;
+            } else {
+                line += item;
+            }
+        }
+    }
+    if (!line.isEmpty())
+        writeLine(line);
+
+    DrawBox(p, Visible(p, QRect(x0, y, Trunc(g.Length / scale), Trunc(g.Width / scale))));
+    const int bottom = y + Trunc(g.Width / scale);
+
+    p.setBrush(Qt::NoBrush); // parts are outlined; texts inside the sheet are transparent
+    // Labels are written in the size type once sizes are shown, else in the header's.
+    double labelPoints = 8;
+    for (const TRectEle& e : g.Eles) {
+        const QRect r = PixelRect(x0, y, e.X, e.Y, e.Length, e.Width, scale);
+        const QRect shown = Visible(p, r);
+        if (shown.isEmpty())
+            continue;
+        DrawBox(p, shown);
+        if (sw.ShowSize == 1) {
+            SizesAlongEdges(p, r, e.Length, e.Width, textZoom);
+            labelPoints = 3;
+        }
+        QString label;
+        if (sw.ShowXH == 1)
+            label = QString::number(e.No);
+        if (sw.ShowName == 1)
+            label += (label.isEmpty() ? QString() : u"-"_s) + Q(e.Name);
+        if (sw.ShowDemo == 1)
+            label += (label.isEmpty() ? QString() : u"-"_s) + Q(e.Demo);
+        if (!label.isEmpty())
+            p.setFont(SheetFont(p, labelPoints, textZoom, label, r));
+        const QFontMetrics fm = p.fontMetrics();
+        const int tw = fm.horizontalAdvance(label);
+        const int th = label.isEmpty() ? 0 : fm.height();
+        int left = Trunc((r.x() + Right(r) - tw) / 2.0);
+        int top = Trunc((r.y() + Bottom(r) - th) / 2.0);
+        if (e.Length >= e.Width) {
+            if (th > 0 && double(r.height()) / th < 3)
+                left = Trunc(Right(r) - tw - 1.0);
+        } else if (tw > 0 && double(r.width()) / tw < 4) {
+            top = Trunc(Bottom(r) - th - 1.0);
+        }
+        if (!label.isEmpty())
+            p.drawText(left, top + fm.ascent(), label);
+    }
+
+    if (sw.ShowBin == 1) {
+        for (const TFreeRect& rc : g.Rects) {
+            if (rc.Length == 0 || rc.Width == 0)
+                continue;
+            const QRect r = PixelRect(x0, y, rc.X, rc.Y, rc.Length, rc.Width, scale);
+            const QRect shown = Visible(p, r);
+            if (shown.isEmpty())
+                continue;
+            Hatch(p, shown, m);
+            p.setPen(QPen(Qt::black, 1));
+            DrawBox(p, shown);
+            if (rc.Length > binL && rc.Width > binW)
+                SizesAlongEdges(p, r, rc.Length, rc.Width, textZoom);
+        }
+    }
+    p.restore();
+    return bottom;
+}
+
+QImage TD2Result::Thumbnail(const TD2RGene& g)
+{
+    constexpr int Side = 128;
+    QImage image(Side, Side, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    if (!(g.Length > 0 && g.Width > 0))
+        return image;
+    const double q = g.Length / Side;
+    const int height = std::max(1, Trunc(g.Width / q));
+    // Bottom-aligned: a sheet taller than the image loses its top. Drawn
+    // straight into the image, so a very long sheet costs no larger picture.
+    const int top = Side - height;
+    QPainter p(&image);
+    p.setFont(DefaultFont(8));
+    p.setPen(Qt::black);
+    const QFontMetrics fm = p.fontMetrics();
+    DrawBox(p, Visible(p, QRect(0, top, Side, height)));
+    for (const TRectEle& e : g.Eles) {
+        const QRect r = PixelRect(0, top, e.X, e.Y, e.Length, e.Width, q);
+        const QRect shown = Visible(p, r);
+        if (shown.isEmpty())
+            continue;
+        DrawBox(p, shown);
+        const QString no = QString::number(e.No);
+        const int tw = fm.horizontalAdvance(no);
+        const int th = fm.height();
+        if (tw <= r.width() && th <= r.height())
+            p.drawText(Trunc((r.x() + Right(r) - tw) / 2.0), Trunc((r.y() + Bottom(r) - th) / 2.0) + fm.ascent(), no);
+    }
+    return image;
+}
+
+std::string TD2Result::ThumbnailCaption(int index, const TD2RGene& g)
+{
+    const double area = g.Length * g.Width;
+    return "图[" + std::to_string(index + 1) + "]" + FixedText(area != 0 ? g.EleArea / area * 100 : 0, 1) + "%";
+}
+
+QImage TD2Result::LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt& summary, const TShowSet& switches,
+                                const TD2RPrm& prm, int width, int pixelsPerMm, double* scale)
+{
+    const double mmPerPixel = layout.Length / std::max(1, width - 10);
+    if (scale)
+        *scale = mmPerPixel;
+    if (!(mmPerPixel > 0) || width < 1)
+        return {};
+    // Texts in the sheet grow with the picture, from their size on one of the starting width.
+    const double textZoom = double(std::max(1, width - 10)) / (StartWidth - 10);
+    // Drawn once to learn where the sheet ends, then on a picture of that height.
+    constexpr int Highest = 32000;
+    QImage probe(width, std::clamp(Trunc(layout.Width / mmPerPixel) + 100, 1, Highest), QImage::Format_RGB32);
+    probe.fill(Qt::white);
+    int bottom;
+    {
+        QPainter p(&probe);
+        bottom = DrawLayout(index, 1, switches, prm.BinW, prm.BinL, mmPerPixel, summary, p, layout, pixelsPerMm, 1,
+                            textZoom);
+    }
+    const int height = std::clamp(bottom + Trunc(prm.EdgB / mmPerPixel) + 10, 1, Highest);
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        DrawLayout(index, 1, switches, prm.BinW, prm.BinL, mmPerPixel, summary, p, layout, pixelsPerMm, 1, textZoom);
+    }
+    return picture;
+}
