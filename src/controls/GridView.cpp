@@ -4,8 +4,6 @@
 #include "base/TextFile.h"
 #include "controls/RowCommands.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -211,8 +209,7 @@ bool TGridView::EditorKey(QKeyEvent* event)
     // Where the editor's own handling comes to the same it is kept, so that
     // text can still be pasted into a caption being typed.
     if (event->matches(QKeySequence::Paste)) {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        const QString text = clipboard ? clipboard->text() : QString();
+        const QString text = ClipboardText();
         if (!text.contains(u'\t') && !text.contains(u'\n') && !text.contains(u'\r'))
             return false;
     } else if (selectedIndexes().size() <= 1) {

@@ -1,5 +1,6 @@
 #include "controls/RowCommands.h"
 
+#include "base/Clipboard.h"
 #include "base/Dialogs.h"
 #include "base/TextFile.h"
 
@@ -71,10 +72,25 @@ QList<QStringList> ClipboardCells(QStringView text, qsizetype maxLines, qsizetyp
     return lines;
 }
 
+QString ClipboardText()
+{
+    if (const TClipboard* seam = InstalledClipboard())
+        return seam->Text();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
+void SetClipboardText(const QString& text)
+{
+    if (TClipboard* seam = InstalledClipboard())
+        seam->SetText(text);
+    else if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
 QList<QStringList> ClipboardCells(qsizetype maxLines, qsizetype maxCells)
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? ClipboardCells(clipboard->text(), maxLines, maxCells) : QList<QStringList>{};
+    return ClipboardCells(ClipboardText(), maxLines, maxCells);
 }
 
 void CopyCells(const QList<QStringList>& lines)
@@ -83,8 +99,7 @@ void CopyCells(const QList<QStringList>& lines)
     joined.reserve(lines.size());
     for (const QStringList& cells : lines)
         joined.append(cells.join(u'\t'));
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(joined.join(u'\n'));
+    SetClipboardText(joined.join(u'\n'));
 }
 
 bool SpreadsheetKey(const QKeyEvent* event, const std::function<void()>& paste, const std::function<void()>& copy,

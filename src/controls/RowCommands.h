@@ -88,5 +88,9 @@ QList<int> ShownColumns(const QTreeWidget& tree);
 // cell's text, the item's own text when not given.
 QString ListExportText(const QTreeWidget& tree, const std::function<QString(int row, int column)>& cellText = {});
 
+// The clipboard's text, through the clipboard seam when one is installed.
+QString ClipboardText();
+void SetClipboardText(const QString& text);
+
 // The save dialog of an export: the chosen path, empty when cancelled.
 QString AskExportFile(QWidget* parent, const QString& defaultSuffix, const QString& filter);

@@ -5,9 +5,7 @@
 #include "controls/RowCommands.h"
 #include "optimizer/NumText.h"
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,8 +102,7 @@ bool TTreeListDelegate::eventFilter(QObject* object, QEvent* event)
     // Rows from a spreadsheet pasted into an open editor go to the cells, as
     // outside it; a single value stays the editor's own paste.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        const QString text = clipboard ? clipboard->text() : QString();
+        const QString text = ClipboardText();
         const QModelIndex current = m_list->currentIndex();
         if (current.isValid() && (text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r'))) {
             m_list->CommitEditing();

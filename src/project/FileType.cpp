@@ -24,6 +24,20 @@ QString ProgId(const QString& ext)
     return ext + u"_Auto_File"_s;
 }
 
+TFileType::TToolRunner& ToolRunner()
+{
+    static TFileType::TToolRunner runner;
+    return runner;
+}
+
+void RunTool(const QString& program, const QStringList& arguments)
+{
+    if (ToolRunner())
+        ToolRunner()(program, arguments);
+    else
+        QProcess::startDetached(program, arguments);
+}
+
 QString MimeType(const QString& ext)
 {
     return u"application/x-kavo-"_s + ext.toLower();
@@ -94,9 +108,14 @@ bool TFileType::RegisterFileType(const QString& ext, const QString& programFolde
     // Tell the desktop, without waiting for it; the tools may be missing.
     const QString mimeTool = QStandardPaths::findExecutable(u"update-mime-database"_s);
     if (!mimeTool.isEmpty())
-        QProcess::startDetached(mimeTool, {DataHome() + u"/mime"_s});
+        RunTool(mimeTool, {DataHome() + u"/mime"_s});
     const QString desktopTool = QStandardPaths::findExecutable(u"update-desktop-database"_s);
     if (!desktopTool.isEmpty())
-        QProcess::startDetached(desktopTool, {DataHome() + u"/applications"_s});
+        RunTool(desktopTool, {DataHome() + u"/applications"_s});
     return true;
+}
+
+void TFileType::SetToolRunner(TToolRunner runner)
+{
+    ToolRunner() = std::move(runner);
 }

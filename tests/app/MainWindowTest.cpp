@@ -473,7 +473,7 @@ private slots:
     void pastingTwoSpreadsheetRowsIntoRowThree()
     {
         TfrmMain& w = Start();
-        QApplication::clipboard()->setText(u"Float Glass 5\t2440\t1830\r\n超白 8\t3300\t2440\r\n"_s);
+        m_box->Clipboard.Content = u"Float Glass 5\t2440\t1830\r\n超白 8\t3300\t2440\r\n"_s;
         w.treeRaw->setCurrentItem(w.treeRaw->topLevelItem(2), RawCol::Name);
         MenuEntry(w.treeRaw->RowMenu, u"粘贴数据"_s)->trigger();
         QCOMPARE(w.treeRaw->Cell(2, RawCol::Name), u"Float Glass 5"_s);
@@ -506,7 +506,7 @@ private slots:
         QVERIFY(ExecCommon());
         TfrmMain& w = Start();
         w.treeEle->SetCell(1, EleCol::Grain, u"0"_s); // a row about to be replaced
-        QApplication::clipboard()->setText(text);
+        m_box->Clipboard.Content = text;
         w.treeEle->setCurrentItem(w.treeEle->topLevelItem(0), EleCol::Name);
         MenuEntry(w.treeEle->RowMenu, u"粘贴数据"_s)->trigger();
         QCOMPARE(w.treeEle->Cell(0, EleCol::Name), u"门"_s);

@@ -1,10 +1,12 @@
 #pragma once
 
-// What a test of the main window starts from: recorded message boxes, a fresh
+// What a test of the main window starts from: recorded message boxes, a
+// clipboard of its own, desktop-database tools that are not started, a fresh
 // program folder with its database, an empty desktop data folder and the data
 // module. Create the window after it and destroy the window first.
 
 #include "common/RecordingDialogs.h"
+#include "common/SeamTwins.h"
 #include "common/TestHome.h"
 #include "data/UnitData.h"
 
@@ -32,6 +34,8 @@ public:
     }
 
     TRecordingDialogs Dialogs;
+    TRecordingClipboard Clipboard;
+    TSilentDesktopTools DesktopTools;
     TTestHome Home;
     QTemporaryDir Xdg;
     std::unique_ptr<TsysData> Data;

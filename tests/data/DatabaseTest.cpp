@@ -1,4 +1,5 @@
 #include "common/RecordingDialogs.h"
+#include "common/SeamTwins.h"
 #include "common/TestHome.h"
 #include "data/UnitBLL.h"
 #include "data/UnitData.h"
@@ -477,4 +478,21 @@ TEST_F(Database, ACommandThatFailsReachesTheErrorBox)
     EXPECT_TRUE(m_dialogs.Errors.front().contains(u"cannot store TEXT value"_s))
         << m_dialogs.Errors.front().toStdString();
     EXPECT_EQ(TBLL().ReadConfig().PnlWidth, 200);
+}
+
+// The time stamp comes from the clock seam, so that what depends on the
+// minute can be tested; printing has no printer until one is installed.
+TEST(Seams, TheClockAndThePrinterAreThoseInstalled)
+{
+    {
+        const TFixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9)));
+        EXPECT_EQ(NowStamp().toStdString(), "20261212140509");
+    }
+    EXPECT_NE(NowStamp().toStdString(), "20261212140509");
+    EXPECT_FALSE(Printing().HasPrinter());
+    {
+        TScriptedPrinting printing(true);
+        EXPECT_TRUE(Printing().HasPrinter());
+    }
+    EXPECT_FALSE(Printing().HasPrinter());
 }
