@@ -1,3 +1,4 @@
+#include "common/QtPrinters.h"
 #include "common/RecordingDialogs.h"
 #include "common/TestHome.h"
 #include "data/UnitBLL.h"

@@ -1,4 +1,5 @@
 #include "project/FileType.h"
+#include "common/QtPrinters.h"
 #include "project/UnitFileOpt.h"
 
 #include <QFile>
