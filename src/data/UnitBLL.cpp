@@ -1,5 +1,6 @@
 #include "data/UnitBLL.h"
 
+#include "data/DbStatements.h"
 #include "data/UnitData.h"
 #include "optimizer/NumText.h"
 
@@ -78,24 +79,6 @@ bool Exec(const QString& sql, const QMap<QString, QString>& texts)
         SetParam(it.key(), it.value());
     return ExecCommon();
 }
-
-const QString PrmUpdate =
-    u"UPDATE fxPrm SET "
-    "EdgT=:EdgT,EdgB=:EdgB,EdgL=:EdgL,EdgR=:EdgR,Blade=:Blade,BinL=:BinL,BinW=:BinW,WenLu=:WenLu,OptTm=:OptTm,"
-    "PriCut=:PriCut,LayOut=:LayOut,FirCut=:FirCut,lingyin=:lingyin,wucha=:wucha"_s;
-
-const QString ConfigUpdate =
-    u"UPDATE DispSet SET "
-    "rawRC=:rawRC,eleRC=:eleRC,rawName=:rawName,rawShowName=:rawShowName,rawDemo=:rawDemo,rawShowDemo=:rawShowDemo,"
-    "rawLength=:rawLength,rawWidth=:rawWidth,rawCount=:rawCount,eleName=:eleName,eleShowName=:eleShowName,"
-    "eleDemo=:eleDemo,eleShowDemo=:eleShowDemo,eleLength=:eleLength,eleWidth=:eleWidth,eleCount=:eleCount,"
-    "rawPrio=:rawPrio,rawShowPrio=:rawShowPrio,rawPrice=:rawPrice,rawShowPrice=:rawShowPrice,eleWL=:eleWL,"
-    "eleShowWL=:eleShowWL"_s;
-
-const QString ConfigSelect =
-    u"SELECT rawRC,eleRC,rawName,rawShowName,rawDemo,rawShowDemo,rawLength,rawWidth,rawCount,rawPrio,rawShowPrio,"
-    "rawPrice,rawShowPrice,eleName,eleShowName,eleDemo,eleShowDemo,eleLength,eleWidth,eleCount,PnlWidth,eleWL,"
-    "eleShowWL FROM DispSet"_s;
 
 bool Empty(const TCellTable& t, int row, int column)
 {
@@ -188,7 +171,7 @@ void EmptyNonNumbers(TCellTable& table, int row, std::initializer_list<int> colu
 TD2RPrm TBLL::ReadPrm() const
 {
     TD2RPrm prm;
-    const auto q = OpenQuery(u"SELECT * FROM fxPrm"_s);
+    const auto q = OpenQuery(DbStatements::PrmSelect);
     if (!q->isActive() || !q->next())
         return prm;
     RowReader r(*q);
@@ -222,7 +205,7 @@ TD2RPrm TBLL::ReadPrm() const
 TConfig TBLL::ReadConfig() const
 {
     TConfig config;
-    const auto q = OpenQuery(ConfigSelect);
+    const auto q = OpenQuery(DbStatements::ConfigSelect);
     if (!q->isActive() || !q->next())
         return config;
     RowReader r(*q);
@@ -263,7 +246,7 @@ TConfig TBLL::ReadConfig() const
 TShowSet TBLL::ReadShowSet() const
 {
     TShowSet show;
-    const auto q = OpenQuery(u"SELECT * FROM ShowSet"_s);
+    const auto q = OpenQuery(DbStatements::ShowSetSelect);
     if (!q->isActive() || !q->next())
         return show;
     RowReader r(*q);
@@ -278,7 +261,7 @@ TShowSet TBLL::ReadShowSet() const
 
 bool TBLL::SavePnlWidth(int width) const
 {
-    return Exec(u"UPDATE DispSet SET PnlWidth=:PnlWidth"_s, {{u"PnlWidth"_s, QString::number(width)}});
+    return Exec(DbStatements::PnlWidthUpdate, {{u"PnlWidth"_s, QString::number(width)}});
 }
 
 bool TBLL::SaveShowSet(const QString& column, bool on) const
@@ -287,17 +270,17 @@ bool TBLL::SaveShowSet(const QString& column, bool on) const
     static const QStringList columns = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
     if (!columns.contains(column))
         throw TDbError(u"ShowSet 没有列 %1"_s.arg(column));
-    return Exec(u"UPDATE ShowSet SET "_s + column + u"=:val"_s, {{u"val"_s, on ? u"1"_s : u"0"_s}});
+    return Exec(DbStatements::ShowSetUpdate.arg(column), {{u"val"_s, on ? u"1"_s : u"0"_s}});
 }
 
 bool TBLL::SavePrm(const QMap<QString, QString>& texts) const
 {
-    return Exec(PrmUpdate, texts);
+    return Exec(DbStatements::PrmUpdate, texts);
 }
 
 bool TBLL::SaveConfig(const QMap<QString, QString>& texts) const
 {
-    return Exec(ConfigUpdate, texts);
+    return Exec(DbStatements::ConfigUpdate, texts);
 }
 
 QMap<QString, QString> TBLL::PrmTexts(const TD2RPrm& p)

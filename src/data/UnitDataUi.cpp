@@ -1,5 +1,6 @@
 #include "data/UnitDataUi.h"
 
+#include "data/DbStatements.h"
 #include "optimizer/NumText.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ bool IsEditNumber(QLineEdit* edit)
 
 void FillModelCombo(QComboBox* names, QComboBox* ids)
 {
-    const auto q = OpenQuery(u"SELECT mdID,mdName FROM labmdal"_s);
+    const auto q = OpenQuery(DbStatements::LabelModelSelect);
     names->clear();
     ids->clear();
     while (q->isActive() && q->next()) {

@@ -12,11 +12,15 @@
 #include "project/FileType.h"
 #include "project/UnitFileOpt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColor>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,9 +31,10 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
-#include <QtTest>
 
 #include <memory>
 

@@ -19,7 +19,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 // The kavo tool run as a user runs it: exit status, one error line, files.
 
+#include "common/QtPrinters.h"
 #include "project/UnitFileOpt.h"
 
 #include <QDir>

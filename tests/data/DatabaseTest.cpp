@@ -1,6 +1,8 @@
+#include "common/QtPrinters.h"
 #include "common/RecordingDialogs.h"
 #include "common/SeamTwins.h"
 #include "common/TestHome.h"
+#include "data/DbStatements.h"
 #include "data/UnitBLL.h"
 #include "data/UnitData.h"
 
@@ -126,11 +128,9 @@ TEST_F(Database, EveryStatementOfTheProgramRunsWithTextParameters)
          {{u"ylID"_s, u"1"_s}, {u"kcl"_s, u"1"_s}, {u"length"_s, u"1500"_s}, {u"width"_s, u"400"_s}},
          true},
         {u"UPDATE fxYuliao SET kcl=:kcl WHERE ID=:ID"_s, {{u"kcl"_s, u"4"_s}, {u"ID"_s, u"2"_s}}, true},
-        {u"UPDATE fxPrm SET EdgT=:EdgT,EdgB=:EdgB,EdgL=:EdgL,EdgR=:EdgR,Blade=:Blade,BinL=:BinL,BinW=:BinW,"
-         "WenLu=:WenLu,OptTm=:OptTm,PriCut=:PriCut,LayOut=:LayOut,FirCut=:FirCut,lingyin=:lingyin,wucha=:wucha"_s,
-         TBLL::PrmTexts(TD2RPrm{}), true},
-        {u"UPDATE DispSet SET PnlWidth=:PnlWidth"_s, {{u"PnlWidth"_s, u"300"_s}}, true},
-        {u"UPDATE ShowSet SET ShowDemo=:val"_s, {{u"val"_s, u"1"_s}}, true},
+        {DbStatements::PrmUpdate, TBLL::PrmTexts(TD2RPrm{}), true},
+        {DbStatements::PnlWidthUpdate, {{u"PnlWidth"_s, u"300"_s}}, true},
+        {DbStatements::ShowSetUpdate.arg(u"ShowDemo"_s), {{u"val"_s, u"1"_s}}, true},
         {u"UPDATE labmdal SET paperW=:paperW,paperH=:paperH,lbRow=:lbRow,lbCol=:lbCol,marLeft=:marLeft,"
          "marTop=:marTop,spCol=:spCol, spRow=:spRow WHERE mdID="_s +
              u"5"_s,
@@ -159,14 +159,7 @@ TEST_F(Database, EveryStatementOfTheProgramRunsWithTextParameters)
     };
     for (const auto& c : changes)
         EXPECT_EQ(Run(c.sql, c.params), c.affected) << c.sql.toStdString();
-    EXPECT_EQ(Run(u"UPDATE DispSet SET rawRC=:rawRC,eleRC=:eleRC,rawName=:rawName,rawShowName=:rawShowName,"
-                  "rawDemo=:rawDemo,rawShowDemo=:rawShowDemo,rawLength=:rawLength,rawWidth=:rawWidth,"
-                  "rawCount=:rawCount,eleName=:eleName,eleShowName=:eleShowName,eleDemo=:eleDemo,"
-                  "eleShowDemo=:eleShowDemo,eleLength=:eleLength,eleWidth=:eleWidth,eleCount=:eleCount,"
-                  "rawPrio=:rawPrio,rawShowPrio=:rawShowPrio,rawPrice=:rawPrice,rawShowPrice=:rawShowPrice,"
-                  "eleWL=:eleWL,eleShowWL=:eleShowWL"_s,
-                  TBLL::ConfigTexts(TConfig{})),
-              true);
+    EXPECT_EQ(Run(DbStatements::ConfigUpdate, TBLL::ConfigTexts(TConfig{})), true);
 
     // What the reads see of it, both letter cases of the category table and
     // the capitalised From included.
@@ -194,12 +187,13 @@ TEST_F(Database, EveryStatementOfTheProgramRunsWithTextParameters)
                    u"白"_s + u"%' ORDER BY YI,length DESC"_s)
                   .size(),
               2);
-    EXPECT_EQ(Rows(u"SELECT mdID,mdName FROM labmdal"_s).size(), 7);
+    EXPECT_EQ(Rows(DbStatements::LabelModelSelect).size(), 7);
     EXPECT_EQ(Rows(u"SELECT * FROM labmdal WHERE mdID="_s + u"5"_s),
               QStringList{u"5|自定义模板一|210|297|10|4|5|5|2|2"_s});
     EXPECT_FALSE(Rows(u"SELECT * FROM lblmx WHERE mdID="_s + u"1"_s).isEmpty());
-    EXPECT_EQ(Rows(u"SELECT * FROM ShowSet"_s), QStringList{u"1|1|1|1|1"_s});
-    EXPECT_EQ(Rows(u"SELECT * FROM fxPrm"_s).size(), 1);
+    EXPECT_EQ(Rows(DbStatements::ShowSetSelect), QStringList{u"1|1|1|1|1"_s});
+    EXPECT_EQ(Rows(DbStatements::PrmSelect).size(), 1);
+    EXPECT_EQ(Rows(DbStatements::ConfigSelect).size(), 1);
 
     const QStringList deletes = {u"DELETE FROM fxYuliao WHERE ID="_s + u"1"_s,
                                  u"DELETE FROM fxYlinfo WHERE ylID="_s + u"2"_s,
@@ -228,7 +222,7 @@ TEST_F(Database, ARefusedStatementChangesNothingAndIsNoSuccess)
     EXPECT_FALSE(
         Run(u"UPDATE fxYlinfo SET kcl=kcl-:kcl WHERE ylID=:ylID"_s, {{u"kcl"_s, u"1"_s}, {u"ylID"_s, u"99"_s}}));
     EXPECT_THROW(Run(u"UPDATE fxNothing SET a=:a"_s, {{u"a"_s, u"1"_s}}), TDbError);
-    SetSQL(u"UPDATE ShowSet SET ShowXH=:val"_s);
+    SetSQL(DbStatements::ShowSetUpdate.arg(u"ShowXH"_s));
     EXPECT_THROW(SetParam(u"value"_s, u"1"_s), TDbError); // no such marker
     EXPECT_THROW(ExecCommon(), TDbError);                 // a marker without a value
     // A select that cannot run says so once and hands back an unopened query.
@@ -471,8 +465,8 @@ TEST(DatabaseFile, AReadOnlyDatabaseIsToldAtOnce)
 
 TEST_F(Database, ACommandThatFailsReachesTheErrorBox)
 {
-    EXPECT_TRUE(RunCommand([] { Run(u"UPDATE DispSet SET PnlWidth=:PnlWidth"_s, {{u"PnlWidth"_s, u"200"_s}}); }));
-    EXPECT_FALSE(RunCommand([] { Run(u"UPDATE DispSet SET PnlWidth=:PnlWidth"_s, {{u"PnlWidth"_s, u"宽"_s}}); }));
+    EXPECT_TRUE(RunCommand([] { Run(DbStatements::PnlWidthUpdate, {{u"PnlWidth"_s, u"200"_s}}); }));
+    EXPECT_FALSE(RunCommand([] { Run(DbStatements::PnlWidthUpdate, {{u"PnlWidth"_s, u"宽"_s}}); }));
     ASSERT_EQ(m_dialogs.Errors.size(), 1);
     // The database's own words, not only the statement.
     EXPECT_TRUE(m_dialogs.Errors.front().contains(u"cannot store TEXT value"_s))

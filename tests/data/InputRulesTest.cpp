@@ -1,3 +1,4 @@
+#include "common/QtPrinters.h"
 #include "common/RecordingDialogs.h"
 #include "data/UnitBLL.h"
 
@@ -233,4 +234,14 @@ TEST(InputRules, SettingsNumbersOutsideTheirRulesAreRefusedByName)
         EXPECT_EQ(TBLL::SettingRefusal(QString::fromLatin1(c.column), c.text), c.refusal)
             << c.column << " " << c.text.toStdString();
     EXPECT_THROW(TBLL::SettingRefusal(u"OptTm"_s, u"10"_s), std::invalid_argument);
+}
+
+// A failed comparison of messages shows their words, not their bytes.
+TEST(FailureOutput, QtTextsPrintAsQuotedText)
+{
+    EXPECT_EQ(::testing::PrintToString(u"玻璃"_s), "\"玻璃\"");
+    EXPECT_EQ(::testing::PrintToString(u"第 1 行\r\n\"宽\"\\"_s), R"("第 1 行\r\n\"宽\"\\")");
+    EXPECT_EQ(::testing::PrintToString(QStringList{u"白玻"_s, QString()}), R"({ "白玻", "" })");
+    // A byte array may hold GBK: byte by byte.
+    EXPECT_EQ(::testing::PrintToString(QByteArray("\xB2\xA3\xC1\xA7 ok\t")), R"("\xB2\xA3\xC1\xA7 ok\t")");
 }

@@ -1,3 +1,4 @@
+#include "common/QtPrinters.h"
 #include "optimizer/UnitD2Rect.h"
 #include "project/UnitFileOpt.h"
 

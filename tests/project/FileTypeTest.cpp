@@ -1,4 +1,5 @@
 #include "project/FileType.h"
+#include "common/QtPrinters.h"
 #include "common/SeamTwins.h"
 #include "project/UnitFileOpt.h"
 

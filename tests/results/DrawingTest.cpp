@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QTreeWidget>
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 
