@@ -82,33 +82,15 @@ QString Attr(const char* name, const QString& value)
     return QLatin1StringView(name) + u"=\""_s + value + u'"';
 }
 
-// A minimal element tree: the reader reaches every list by position.
+// An element as the reader needs it: the lists are reached by position.
 struct XNode {
     QString Name;
     QXmlStreamAttributes Attrs;
     qint64 Line = 0;
-    std::vector<XNode> Kids;
 };
 
-// A project nests six deep; far deeper input is not a project and must not
-// exhaust the stack.
+// A project nests six deep; far deeper input is no project.
 constexpr int MaxDepth = 32;
-
-void ReadChildren(QXmlStreamReader& xml, XNode& node, int depth)
-{
-    while (xml.readNextStartElement()) {
-        if (depth >= MaxDepth) {
-            xml.raiseError(u"元素嵌套过深"_s);
-            return;
-        }
-        XNode kid;
-        kid.Name = xml.name().toString();
-        kid.Attrs = xml.attributes();
-        kid.Line = xml.lineNumber();
-        ReadChildren(xml, kid, depth + 1);
-        node.Kids.push_back(std::move(kid));
-    }
-}
 
 // A value quoted in a message: a hostile file may hold megabytes in one.
 QString Quoted(const QString& text)
@@ -182,13 +164,6 @@ private:
     }
     const XNode& m_node;
 };
-
-const XNode& Child(const XNode& node, size_t index, const QString& what)
-{
-    if (node.Kids.size() <= index)
-        throw TFileError(u"第 %1 行 <%2> 缺少%3"_s.arg(node.Line).arg(node.Name, what));
-    return node.Kids[index];
-}
 
 bool Inside(double x, double y, double length, double width, const TD2RGene& sheet, double slack)
 {
@@ -323,175 +298,261 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
     if (text.trimmed().isEmpty())
         return TLoadResult::Empty;
 
+    // Read as a stream, element by element, into the records: a tree of the
+    // whole document took some thirty times the file's size.
+    enum class Role { Root, SheetList, PartList, Plan, Sheet, Part, Layout, Placements, Rects, Other };
+    struct Level {
+        Role What;
+        XNode Node;       // its name, attributes and line
+        int Children = 0; // elements met inside so far
+    };
+    std::vector<Level> open;
+    std::vector<XNode> entries; // the sheet or part entries of the list being read
+    TD2RSchame read;            // the plan, replacing the one in memory only when read whole
+    bool rooted = false;
+    double slack = 0;
+    const auto node = [](const QXmlStreamReader& xml) {
+        XNode n;
+        n.Name = xml.name().toString();
+        n.Attrs = xml.attributes();
+        n.Line = xml.lineNumber();
+        return n;
+    };
+    const auto missing = [](const Level& level, int needed, const QString& what) {
+        if (level.Children < needed)
+            throw TFileError(u"第 %1 行 <%2> 缺少%3"_s.arg(QString::number(level.Node.Line), level.Node.Name, what));
+    };
+
     QXmlStreamReader xml(text);
-    XNode doc;
-    // readNextStartElement() is for inside an element: at the document level
-    // it would read past the end.
     while (!xml.atEnd() && !xml.hasError()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         // Refused before any entity it declares is expanded: a project needs
         // none, and nested entities can blow a few kilobytes up to gigabytes.
         if (token == QXmlStreamReader::DTD)
             throw TFileError(u"第 %1 行：项目文件不能含有 DOCTYPE 声明"_s.arg(xml.lineNumber()));
-        if (token != QXmlStreamReader::StartElement)
+        if (token == QXmlStreamReader::StartElement) {
+            if (open.size() >= size_t(MaxDepth)) {
+                xml.raiseError(u"元素嵌套过深"_s);
+                break;
+            }
+            Role role = Role::Other;
+            if (open.empty()) {
+                // Only the first root is read; the parser refuses a second.
+                role = rooted ? Role::Other : Role::Root;
+                rooted = true;
+            } else {
+                Level& parent = open.back();
+                const int index = parent.Children++;
+                switch (parent.What) {
+                case Role::Root:
+                    role = index == 0   ? Role::SheetList
+                           : index == 1 ? Role::PartList
+                           : index == 2 ? Role::Plan
+                                        : Role::Other;
+                    break;
+                case Role::SheetList:
+                    role = Role::Sheet;
+                    break;
+                case Role::PartList:
+                    role = Role::Part;
+                    break;
+                case Role::Plan:
+                    role = Role::Layout;
+                    break;
+                case Role::Layout:
+                    role = index == 0 ? Role::Placements : index == 1 ? Role::Rects : Role::Other;
+                    break;
+                default:
+                    break;
+                }
+            }
+            open.push_back({role, node(xml)});
+            const Level& level = open.back();
+            const Reader e(level.Node);
+            switch (role) {
+            case Role::Root:
+                prm.Blade = e.Real("BladeWidth");
+                ReadChoice(e, "Priority", prm.PriCut);
+                ReadChoice(e, "FirstCut", prm.FirCut);
+                ReadChoice(e, "LayStyle", prm.LayOut);
+                prm.EdgL = e.Integer("EdgL");
+                prm.EdgR = e.Integer("EdgR");
+                prm.EdgT = e.Integer("EdgT");
+                prm.EdgB = e.Integer("EdgB");
+                prm.BinL = e.Integer("BinL");
+                prm.BinW = e.Integer("BinW");
+                prm.wucha = e.Integer("wucha");
+                if (prm.wucha < 0 || prm.wucha > TLimits::MaxWucha)
+                    throw e.OutOfRange("wucha", u"0 到 %1 毫米"_s.arg(TLimits::MaxWucha));
+                // Trims and remnant sizes are not checked further (the engine
+                // takes a negative one as 0), but no sheet is larger than this.
+                if (std::abs(prm.Blade) > TLimits::MaxSize)
+                    throw e.OutOfRange("BladeWidth", u"不超过 %1 毫米"_s.arg(TLimits::MaxSize));
+                for (const auto& [name, value] :
+                     {std::pair{"EdgL", prm.EdgL}, std::pair{"EdgR", prm.EdgR}, std::pair{"EdgT", prm.EdgT},
+                      std::pair{"EdgB", prm.EdgB}, std::pair{"BinL", prm.BinL}, std::pair{"BinW", prm.BinW}})
+                    if (std::abs(double(value)) > TLimits::MaxSize)
+                        throw e.OutOfRange(name, u"不超过 %1 毫米"_s.arg(TLimits::MaxSize));
+                // Placements may overhang the free area by the tolerance;
+                // leftovers are written to a tenth of a millimetre.
+                slack = prm.wucha + 0.1;
+                break;
+            case Role::Sheet:
+                // More entries than rows: said at once, before anything of the list is read.
+                if (qsizetype(entries.size()) >= lists.SheetRowCount()) {
+                    lists.ShowInfo(SheetRowsMessage);
+                    return TLoadResult::TooFewSheetRows;
+                }
+                entries.push_back(level.Node);
+                break;
+            case Role::Part:
+                if (qsizetype(entries.size()) >= lists.PartRowCount()) {
+                    lists.ShowInfo(PartRowsMessage);
+                    return TLoadResult::TooFewPartRows;
+                }
+                entries.push_back(level.Node);
+                break;
+            case Role::Layout: {
+                TD2RGene g;
+                g.RawIdx = e.Integer("RI");
+                g.Name = e.Utf8("RN");
+                g.Price = e.Real("PRC");
+                g.DbID = e.Utf8("DBID");
+                g.Length = e.Size("RL");
+                g.Width = e.Size("RW");
+                g.Count = e.AtLeast("RC", 1);
+                g.EleArea = e.Real("EA");
+                g.MaxBin = e.Real("MB");
+                read.push_back(std::move(g));
+                break;
+            }
+            case Role::Other:
+            case Role::SheetList:
+            case Role::PartList:
+            case Role::Plan:
+            case Role::Placements:
+            case Role::Rects:
+                break;
+            }
+            // The entries of a layout's two lists.
+            if (role == Role::Other && open.size() >= 2) {
+                const Level& list = open[open.size() - 2];
+                if (list.What == Role::Placements) {
+                    TD2RGene& g = read.back();
+                    TRectEle el;
+                    el.EleIdx = e.Integer("EI");
+                    el.No = e.Integer("XH");
+                    el.Name = e.Utf8("EN");
+                    el.Demo = e.Utf8("DM");
+                    el.X = e.Real("PX");
+                    el.Y = e.Real("PY");
+                    el.Length = e.Size("EL");
+                    el.Width = e.Size("EW");
+                    if (!Inside(el.X, el.Y, el.Length, el.Width, g, slack))
+                        throw OutsideSheet(e, g);
+                    g.Eles.push_back(std::move(el));
+                } else if (list.What == Role::Rects) {
+                    TD2RGene& g = read.back();
+                    TFreeRect rc;
+                    rc.X = e.Real("PX");
+                    rc.Y = e.Real("PY");
+                    rc.Length = e.Real("RL");
+                    rc.Width = e.Real("RW");
+                    if (rc.Length < 0 || rc.Width < 0)
+                        throw e.OutOfRange(rc.Length < 0 ? "RL" : "RW", u"不小于 0"_s);
+                    // A leftover cleared when its layout moved to a smaller
+                    // sheet has no size and may lie beyond the new edge.
+                    if (rc.Length > 0 && rc.Width > 0 && !Inside(rc.X, rc.Y, rc.Length, rc.Width, g, slack))
+                        throw OutsideSheet(e, g);
+                    g.Rects.push_back(rc);
+                }
+            }
             continue;
-        XNode root;
-        root.Name = xml.name().toString();
-        root.Attrs = xml.attributes();
-        root.Line = xml.lineNumber();
-        ReadChildren(xml, root, 1);
-        doc.Kids.push_back(std::move(root));
+        }
+        if (token != QXmlStreamReader::EndElement || open.empty())
+            continue;
+        const Level level = std::move(open.back());
+        open.pop_back();
+        switch (level.What) {
+        case Role::Root:
+            missing(level, 1, u"原材列表"_s);
+            missing(level, 2, u"切割尺寸列表"_s);
+            missing(level, 3, u"切割方案"_s);
+            break;
+        case Role::SheetList:
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const Reader e(entries[i]);
+                const int row = int(i);
+                const bool preferred = e.Text("PRI") == u"1"_s;
+                lists.SetSheetCell(row, 1, preferred ? u"优先"_s : u"普通"_s);
+                lists.SetSheetCell(row, 2, e.Text("RN"));
+                lists.SetSheetCell(row, 3, e.Text("DM"));
+                lists.SetSheetCell(row, 4, e.Text("RL"));
+                lists.SetSheetCell(row, 5, e.Text("RW"));
+                lists.SetSheetCell(row, 6, e.Text("PRC"));
+                lists.SetSheetCell(row, 7, e.Text("RC"));
+                lists.SetSheetCell(row, 8, e.Text("DBID"));
+                TD2RRaw s;
+                s.No = row + 1;
+                s.Name = e.Utf8("RN");
+                s.Demo = e.Utf8("DM");
+                s.Length = e.Size("RL");
+                s.Width = e.Size("RW");
+                s.Count = e.AtLeast("RC", 0);
+                s.Price = e.Real("PRC");
+                s.DbID = e.Utf8("DBID");
+                s.Prio = preferred ? 1 : 0;
+                sheets.push_back(std::move(s));
+            }
+            entries.clear();
+            break;
+        case Role::PartList:
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const Reader e(entries[i]);
+                const int row = int(i);
+                lists.SetPartCell(row, 1, e.Text("EN"));
+                lists.SetPartCell(row, 2, e.Text("DM"));
+                lists.SetPartCell(row, 3, e.Text("EL"));
+                lists.SetPartCell(row, 4, e.Text("EW"));
+                lists.SetPartCell(row, 5, e.Text("EC"));
+                lists.SetPartCell(row, 6, e.Text("XZ"));
+                TD2REle p;
+                p.No = row + 1;
+                p.Name = e.Utf8("EN");
+                p.Demo = e.Utf8("DM");
+                p.Length = e.Size("EL");
+                p.Width = e.Size("EW");
+                p.Count = e.AtLeast("EC", 0);
+                p.NoGrain = e.Integer("XZ");
+                parts.push_back(std::move(p));
+            }
+            entries.clear();
+            break;
+        case Role::Layout: {
+            missing(level, 1, u"零件列表"_s);
+            missing(level, 2, u"余料列表"_s);
+            // The part area is that of the parts placed: with a tolerance
+            // they may overlap, so it is bound by their sum, not by the sheet.
+            const TD2RGene& g = read.back();
+            double partArea = 0;
+            for (const TRectEle& el : g.Eles)
+                partArea += el.Length * el.Width;
+            if (g.EleArea < 0 || g.EleArea > partArea * (1 + 1e-9) + 1)
+                throw Reader(level.Node).OutOfRange("EA", u"0 到所放零件面积之和"_s);
+            break;
+        }
+        default:
+            break;
+        }
     }
     // A document that ends before any element has no root: nothing to read.
-    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && doc.Kids.empty())
+    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !rooted)
         return TLoadResult::Empty;
     if (xml.hasError())
-        throw TFileError(u"文件不是有效的 XML（第 %1 行第 %2 列）：%3"_s.arg(xml.lineNumber())
-                             .arg(xml.columnNumber())
-                             .arg(xml.errorString()));
-    if (doc.Kids.empty())
+        throw TFileError(u"文件不是有效的 XML（第 %1 行第 %2 列）：%3"_s.arg(
+            QString::number(xml.lineNumber()), QString::number(xml.columnNumber()), xml.errorString()));
+    if (!rooted)
         return TLoadResult::Empty;
-    const XNode& root = doc.Kids.front();
-
-    const Reader r(root);
-    prm.Blade = r.Real("BladeWidth");
-    ReadChoice(r, "Priority", prm.PriCut);
-    ReadChoice(r, "FirstCut", prm.FirCut);
-    ReadChoice(r, "LayStyle", prm.LayOut);
-    prm.EdgL = r.Integer("EdgL");
-    prm.EdgR = r.Integer("EdgR");
-    prm.EdgT = r.Integer("EdgT");
-    prm.EdgB = r.Integer("EdgB");
-    prm.BinL = r.Integer("BinL");
-    prm.BinW = r.Integer("BinW");
-    prm.wucha = r.Integer("wucha");
-    if (prm.wucha < 0 || prm.wucha > TLimits::MaxWucha)
-        throw r.OutOfRange("wucha", u"0 到 %1 毫米"_s.arg(TLimits::MaxWucha));
-    // Trims and remnant sizes are not checked further (the engine takes a
-    // negative one as 0), but no sheet is larger than this.
-    if (std::abs(prm.Blade) > TLimits::MaxSize)
-        throw r.OutOfRange("BladeWidth", u"不超过 %1 毫米"_s.arg(TLimits::MaxSize));
-    for (const auto& [name, value] :
-         {std::pair{"EdgL", prm.EdgL}, std::pair{"EdgR", prm.EdgR}, std::pair{"EdgT", prm.EdgT},
-          std::pair{"EdgB", prm.EdgB}, std::pair{"BinL", prm.BinL}, std::pair{"BinW", prm.BinW}})
-        if (std::abs(double(value)) > TLimits::MaxSize)
-            throw r.OutOfRange(name, u"不超过 %1 毫米"_s.arg(TLimits::MaxSize));
-    // Placements may overhang the free area by the tolerance; leftovers are
-    // written to a tenth of a millimetre.
-    const double slack = prm.wucha + 0.1;
-
-    const XNode& sheetList = Child(root, 0, u"原材列表"_s);
-    if (qsizetype(sheetList.Kids.size()) > lists.SheetRowCount()) {
-        lists.ShowInfo(SheetRowsMessage);
-        return TLoadResult::TooFewSheetRows;
-    }
-    for (size_t i = 0; i < sheetList.Kids.size(); ++i) {
-        const Reader e(sheetList.Kids[i]);
-        const int row = int(i);
-        const bool preferred = e.Text("PRI") == u"1"_s;
-        lists.SetSheetCell(row, 1, preferred ? u"优先"_s : u"普通"_s);
-        lists.SetSheetCell(row, 2, e.Text("RN"));
-        lists.SetSheetCell(row, 3, e.Text("DM"));
-        lists.SetSheetCell(row, 4, e.Text("RL"));
-        lists.SetSheetCell(row, 5, e.Text("RW"));
-        lists.SetSheetCell(row, 6, e.Text("PRC"));
-        lists.SetSheetCell(row, 7, e.Text("RC"));
-        lists.SetSheetCell(row, 8, e.Text("DBID"));
-        TD2RRaw s;
-        s.No = row + 1;
-        s.Name = e.Utf8("RN");
-        s.Demo = e.Utf8("DM");
-        s.Length = e.Size("RL");
-        s.Width = e.Size("RW");
-        s.Count = e.AtLeast("RC", 0);
-        s.Price = e.Real("PRC");
-        s.DbID = e.Utf8("DBID");
-        s.Prio = preferred ? 1 : 0;
-        sheets.push_back(std::move(s));
-    }
-
-    const XNode& partList = Child(root, 1, u"切割尺寸列表"_s);
-    if (qsizetype(partList.Kids.size()) > lists.PartRowCount()) {
-        lists.ShowInfo(PartRowsMessage);
-        return TLoadResult::TooFewPartRows;
-    }
-    for (size_t i = 0; i < partList.Kids.size(); ++i) {
-        const Reader e(partList.Kids[i]);
-        const int row = int(i);
-        lists.SetPartCell(row, 1, e.Text("EN"));
-        lists.SetPartCell(row, 2, e.Text("DM"));
-        lists.SetPartCell(row, 3, e.Text("EL"));
-        lists.SetPartCell(row, 4, e.Text("EW"));
-        lists.SetPartCell(row, 5, e.Text("EC"));
-        lists.SetPartCell(row, 6, e.Text("XZ"));
-        TD2REle p;
-        p.No = row + 1;
-        p.Name = e.Utf8("EN");
-        p.Demo = e.Utf8("DM");
-        p.Length = e.Size("EL");
-        p.Width = e.Size("EW");
-        p.Count = e.AtLeast("EC", 0);
-        p.NoGrain = e.Integer("XZ");
-        parts.push_back(std::move(p));
-    }
-
-    // The plan is read whole before it replaces the one in memory, so that a
-    // fault half-way does not leave a mixed plan behind.
-    const XNode& planList = Child(root, 2, u"切割方案"_s);
-    TD2RSchame read(planList.Kids.size());
-    for (size_t i = 0; i < planList.Kids.size(); ++i) {
-        const XNode& node = planList.Kids[i];
-        const Reader e(node);
-        TD2RGene& g = read[i];
-        g.RawIdx = e.Integer("RI");
-        g.Name = e.Utf8("RN");
-        g.Price = e.Real("PRC");
-        g.DbID = e.Utf8("DBID");
-        g.Length = e.Size("RL");
-        g.Width = e.Size("RW");
-        g.Count = e.AtLeast("RC", 1);
-        g.EleArea = e.Real("EA");
-        g.MaxBin = e.Real("MB");
-        const XNode& placed = Child(node, 0, u"零件列表"_s);
-        g.Eles.resize(placed.Kids.size());
-        for (size_t k = 0; k < placed.Kids.size(); ++k) {
-            const Reader p(placed.Kids[k]);
-            TRectEle& el = g.Eles[k];
-            el.EleIdx = p.Integer("EI");
-            el.No = p.Integer("XH");
-            el.Name = p.Utf8("EN");
-            el.Demo = p.Utf8("DM");
-            el.X = p.Real("PX");
-            el.Y = p.Real("PY");
-            el.Length = p.Size("EL");
-            el.Width = p.Size("EW");
-            if (!Inside(el.X, el.Y, el.Length, el.Width, g, slack))
-                throw OutsideSheet(p, g);
-        }
-        // The part area is that of the parts placed: with a tolerance they may
-        // overlap, so it is bound by their sum, not by the sheet.
-        double partArea = 0;
-        for (const TRectEle& el : g.Eles)
-            partArea += el.Length * el.Width;
-        if (g.EleArea < 0 || g.EleArea > partArea * (1 + 1e-9) + 1)
-            throw e.OutOfRange("EA", u"0 到所放零件面积之和"_s);
-        const XNode& rects = Child(node, 1, u"余料列表"_s);
-        g.Rects.resize(rects.Kids.size());
-        for (size_t k = 0; k < rects.Kids.size(); ++k) {
-            const Reader p(rects.Kids[k]);
-            TFreeRect& rc = g.Rects[k];
-            rc.X = p.Real("PX");
-            rc.Y = p.Real("PY");
-            rc.Length = p.Real("RL");
-            rc.Width = p.Real("RW");
-            if (rc.Length < 0 || rc.Width < 0)
-                throw p.OutOfRange(rc.Length < 0 ? "RL" : "RW", u"不小于 0"_s);
-            // A leftover cleared when its layout moved to a smaller sheet has
-            // no size and may lie beyond the new edge.
-            if (rc.Length > 0 && rc.Width > 0 && !Inside(rc.X, rc.Y, rc.Length, rc.Width, g, slack))
-                throw OutsideSheet(p, g);
-        }
-    }
     plan = std::move(read);
     return TLoadResult::Loaded;
 }
