@@ -72,14 +72,6 @@ const NumberRule* FindRule(const QString& column)
     return it == rules.constEnd() ? nullptr : &*it;
 }
 
-bool Exec(const QString& sql, const QMap<QString, QString>& texts)
-{
-    SetSQL(sql);
-    for (auto it = texts.begin(); it != texts.end(); ++it)
-        SetParam(it.key(), it.value());
-    return ExecCommon();
-}
-
 bool Empty(const TCellTable& t, int row, int column)
 {
     return t.Cell(row, column).isEmpty();
@@ -261,7 +253,7 @@ TShowSet TBLL::ReadShowSet() const
 
 bool TBLL::SavePnlWidth(int width) const
 {
-    return Exec(DbStatements::PnlWidthUpdate, {{u"PnlWidth"_s, QString::number(width)}});
+    return ExecStatement(DbStatements::PnlWidthUpdate, {{u"PnlWidth"_s, QString::number(width)}});
 }
 
 bool TBLL::SaveShowSet(const QString& column, bool on) const
@@ -270,17 +262,17 @@ bool TBLL::SaveShowSet(const QString& column, bool on) const
     static const QStringList columns = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
     if (!columns.contains(column))
         throw TDbError(u"ShowSet 没有列 %1"_s.arg(column));
-    return Exec(DbStatements::ShowSetUpdate.arg(column), {{u"val"_s, on ? u"1"_s : u"0"_s}});
+    return ExecStatement(DbStatements::ShowSetUpdate.arg(column), {{u"val"_s, on ? u"1"_s : u"0"_s}});
 }
 
 bool TBLL::SavePrm(const QMap<QString, QString>& texts) const
 {
-    return Exec(DbStatements::PrmUpdate, texts);
+    return ExecStatement(DbStatements::PrmUpdate, texts);
 }
 
 bool TBLL::SaveConfig(const QMap<QString, QString>& texts) const
 {
-    return Exec(DbStatements::ConfigUpdate, texts);
+    return ExecStatement(DbStatements::ConfigUpdate, texts);
 }
 
 QMap<QString, QString> TBLL::PrmTexts(const TD2RPrm& p)

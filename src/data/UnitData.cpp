@@ -161,6 +161,14 @@ bool ExecCommon()
     return query.numRowsAffected() > 0;
 }
 
+bool ExecStatement(const QString& sql, const QMap<QString, QString>& params)
+{
+    SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        SetParam(it.key(), it.value());
+    return ExecCommon();
+}
+
 QString NowStamp()
 {
     return Now().toString(u"yyyyMMddhhmmss"_s);

@@ -76,6 +76,8 @@ void SetParam(const QString& name, const QString& value);
 // refuses the statement or cannot be reached; a refused statement changes
 // nothing.
 bool ExecCommon();
+// The three in one: the statement with its parameters by name, run.
+bool ExecStatement(const QString& sql, const QMap<QString, QString>& params = {});
 
 // The current local time as "yyyyMMddhhmmss".
 QString NowStamp();

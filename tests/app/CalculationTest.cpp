@@ -115,9 +115,7 @@ private:
     }
     static void SetStored(const char* column, const QString& value)
     {
-        SetSQL(u"UPDATE fxPrm SET "_s + QLatin1StringView(column) + u"=:v"_s);
-        SetParam(u"v"_s, value);
-        QVERIFY(ExecCommon());
+        QVERIFY(ExecStatement(u"UPDATE fxPrm SET "_s + QLatin1StringView(column) + u"=:v"_s, {{u"v"_s, value}}));
     }
 
 private slots:

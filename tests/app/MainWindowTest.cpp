@@ -506,9 +506,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, wenLu);
         QFETCH(QString, grain);
-        SetSQL(u"UPDATE fxPrm SET WenLu=:v"_s);
-        SetParam(u"v"_s, wenLu);
-        QVERIFY(ExecCommon());
+        QVERIFY(ExecStatement(u"UPDATE fxPrm SET WenLu=:v"_s, {{u"v"_s, wenLu}}));
         TfrmMain& w = Start();
         w.treeEle->SetCell(1, EleCol::Grain, u"0"_s); // a row about to be replaced
         m_box->Clipboard.Content = text;

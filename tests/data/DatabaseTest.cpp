@@ -26,10 +26,7 @@ protected:
 
     static bool Run(const QString& sql, const QMap<QString, QString>& params = {})
     {
-        SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            SetParam(it.key(), it.value());
-        return ExecCommon();
+        return ExecStatement(sql, params);
     }
     // The rows of a SELECT, each as its columns' texts joined by "|".
     static QStringList Rows(const QString& sql)
