@@ -58,35 +58,13 @@ int Trunc(double v)
     return int(std::trunc(std::clamp(v, -Bound, Bound)));
 }
 
-// The cells a project fills, kept aside until it has been read whole: a file
-// that fails half-way must leave the lists as they were.
-class StagedLists final : public TProjectLists {
-public:
-    struct TCell {
-        int Row;
-        int Column;
-        QString Text;
-    };
-    StagedLists(int sheetRows, int partRows) : m_sheetRows(sheetRows), m_partRows(partRows) {}
-    int SheetRowCount() const override { return m_sheetRows; }
-    int PartRowCount() const override { return m_partRows; }
-    void SetSheetCell(int row, int column, const QString& text) override { Sheets.push_back({row, column, text}); }
-    void SetPartCell(int row, int column, const QString& text) override { Parts.push_back({row, column, text}); }
-    void ShowInfo(const QString& message) override { ::ShowInfo(message); }
-
-    static void Apply(TTreeList* list, const std::vector<TCell>& cells)
-    {
-        list->ClearRows();
-        for (const TCell& c : cells)
-            list->SetCell(c.Row, c.Column, c.Text);
-    }
-    std::vector<TCell> Sheets;
-    std::vector<TCell> Parts;
-
-private:
-    int m_sheetRows;
-    int m_partRows;
-};
+// The cells of a project read aside, put into an emptied list.
+void FillList(TTreeList* list, const std::vector<TProjectRead::TCell>& cells)
+{
+    list->ClearRows();
+    for (const TProjectRead::TCell& c : cells)
+        list->SetCell(c.Row, c.Column, c.Text);
+}
 
 // The parameters that change a plan, named as the settings dialog names them.
 QStringList PrmDifferences(const TD2RPrm& stored, const TD2RPrm& project)
@@ -711,26 +689,23 @@ void TfrmMain::OpenCommandLine(const QStringList& arguments)
 
 bool TfrmMain::OpenProject(const QString& path)
 {
-    // Read whole into copies first: a file that cannot be read, or does not
-    // fit the lists, changes nothing and does not become the project.
-    StagedLists lists(treeRaw->RowCount(), treeEle->RowCount());
-    TD2RSchame plan;
-    TD2RPrm prm = RunPrm;
-    TD2REleArr eles;
-    TD2RRawArr raws;
-    const TLoadResult read = TD2File::LoadProject(lists, path, plan, prm, eles, raws);
-    if (read == TLoadResult::Empty)
-        ShowInfo(u"文件中没有项目：%1"_s.arg(QDir::toNativeSeparators(path)));
-    if (read != TLoadResult::Loaded)
+    TProjectRead read;
+    read.Prm = RunPrm; // what the file does not hold stays
+    if (TD2File::ReadProject(path, treeRaw->RowCount(), treeEle->RowCount(), read) != TLoadResult::Loaded)
         return false;
+    ShowProject(path, std::move(read));
+    return true;
+}
 
-    StagedLists::Apply(treeRaw, lists.Sheets);
-    StagedLists::Apply(treeEle, lists.Parts);
-    CurRaw = std::move(raws);
-    CurEle = std::move(eles);
-    RunPrm = prm;
+void TfrmMain::ShowProject(const QString& path, TProjectRead&& read)
+{
+    FillList(treeRaw, read.SheetCells);
+    FillList(treeEle, read.PartCells);
+    CurRaw = std::move(read.Sheets);
+    CurEle = std::move(read.Parts);
+    RunPrm = read.Prm;
     m_thumbs->SetPlan(nullptr);
-    CurSchame = std::move(plan);
+    CurSchame = std::move(read.Plan);
     FileName = path;
     SetStatusFile(path);
     CurRslt = TD2Result::BuildRslt(CurSchame, RunPrm, CurEle);
@@ -741,7 +716,6 @@ bool TfrmMain::OpenProject(const QString& path)
         ClearResults();
     else
         OutResult();
-    return true;
 }
 
 void TfrmMain::ShowPrmDifferences()
@@ -938,6 +912,26 @@ void TfrmMain::DrawPBT()
 
 void TfrmMain::tlOptClick()
 {
+    // The input of the plan shown: put back when the run is cancelled, so that
+    // the job always saves a plan with the input it was made from and the
+    // next run is judged against that input.
+    const TD2RRawArr shownRaw = CurRaw;
+    const TD2REleArr shownEle = CurEle;
+    const TD2RPrm shownPrm = RunPrm;
+    const std::optional<bool> changed = CollectInput();
+    if (!changed)
+        return;
+    if (!RunCalculation()) {
+        CurRaw = shownRaw;
+        CurEle = shownEle;
+        RunPrm = shownPrm;
+        return;
+    }
+    JudgeNewPlan(*changed);
+}
+
+std::optional<bool> TfrmMain::CollectInput()
+{
     // End any cell editing, keeping what was typed.
     for (TTreeList* list : {treeRaw, treeEle}) {
         list->CommitEditing();
@@ -947,20 +941,8 @@ void TfrmMain::tlOptClick()
     TD2RRawArr raws;
     TD2REleArr eles;
     if (!TBLL().ReadInput(*treeRaw, *treeEle, eles, raws))
-        return;
+        return std::nullopt;
     SetStatusMessage(QString());
-    // The input of the plan shown: put back when the run is cancelled, so that
-    // the job always saves a plan with the input it was made from and the
-    // next run is judged against that input.
-    const TD2RRawArr shownRaw = CurRaw;
-    const TD2REleArr shownEle = CurEle;
-    const TD2RPrm shownPrm = RunPrm;
-    const auto keepShown = [&] {
-        CurRaw = shownRaw;
-        CurEle = shownEle;
-        RunPrm = shownPrm;
-    };
-
     bool changed = TBLL::RawChanged(raws, CurRaw);
     if (changed)
         CurRaw = raws;
@@ -978,7 +960,11 @@ void TfrmMain::tlOptClick()
         RunPrm.BinW = SetPrm.BinW;
         RunPrm.lingyin = SetPrm.lingyin;
     }
+    return changed;
+}
 
+bool TfrmMain::RunCalculation()
+{
     auto* controler = new TfrmCulcControler(this, RunPrm.OptTm);
     m_controler = controler;
     connect(controler, &TfrmCulcControler::StopRequested, this, &TfrmMain::ReciveStopMsg);
@@ -1002,11 +988,11 @@ void TfrmMain::tlOptClick()
     const bool accepted = controler->Accepted && m_delivered;
     // Released now: a worker still reporting to it is let go with its report.
     delete controler;
-    if (!accepted) {
-        keepShown();
-        return;
-    }
+    return accepted;
+}
 
+void TfrmMain::JudgeNewPlan(bool changed)
+{
     if (TakesNewPlan(changed)) {
         // The thumbnails follow the plan before any box of the save can repaint them.
         m_thumbs->SetPlan(nullptr);

@@ -5,6 +5,7 @@
 
 #include "base/D2Config.h"
 #include "optimizer/D2Records.h"
+#include "project/UnitFileOpt.h"
 #include "results/UnitD2RectDisp.h"
 
 #include <QList>
@@ -110,6 +111,13 @@ public:
     void ReciveResult(TD2Rect* worker);
     // The progress dialog asks the running worker to stop.
     void ReciveStopMsg();
+    // The steps of the calculation: the lists read into the job (whether the
+    // input changed; nothing when a row is refused), the run under the
+    // progress dialog (whether a plan of it was accepted), and the judging
+    // and showing of the plan delivered.
+    std::optional<bool> CollectInput();
+    bool RunCalculation();
+    void JudgeNewPlan(bool changed);
     // Whether the plan just delivered replaces the one shown.
     bool TakesNewPlan(bool changed) const;
     // The dialog of the calculation in progress, if any.
@@ -119,6 +127,9 @@ public:
     // A file that cannot be read whole, or does not fit the lists, changes
     // nothing (false; its message has been shown or is thrown).
     bool OpenProject(const QString& path);
+    // Shows a project read whole: its cells in the emptied lists, its job,
+    // its plan, and the stored parameters the next calculation will use.
+    void ShowProject(const QString& path, TProjectRead&& read);
     // Writes the job (not the lists) to path; errors go to the error box.
     bool WriteProject(const QString& path);
 

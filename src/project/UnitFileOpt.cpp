@@ -1,12 +1,12 @@
 #include "project/UnitFileOpt.h"
 
+#include "base/Dialogs.h"
+
 #include "optimizer/NumText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -264,6 +264,43 @@ void TD2File::SaveProject(const TD2RRawArr& sheets, const TD2REleArr& parts, con
     QString error;
     if (!SaveWhole(fileName, bytes, &error))
         throw TFileError(error);
+}
+
+namespace {
+
+class StagedLists final : public TProjectLists {
+public:
+    StagedLists(TProjectRead& read, int sheetRows, int partRows)
+        : m_read(read), m_sheetRows(sheetRows), m_partRows(partRows)
+    {
+    }
+    int SheetRowCount() const override { return m_sheetRows; }
+    int PartRowCount() const override { return m_partRows; }
+    void SetSheetCell(int row, int column, const QString& text) override
+    {
+        m_read.SheetCells.push_back({row, column, text});
+    }
+    void SetPartCell(int row, int column, const QString& text) override
+    {
+        m_read.PartCells.push_back({row, column, text});
+    }
+    void ShowInfo(const QString& message) override { ::ShowInfo(message); }
+
+private:
+    TProjectRead& m_read;
+    int m_sheetRows;
+    int m_partRows;
+};
+
+} // namespace
+
+TLoadResult TD2File::ReadProject(const QString& fileName, int sheetRows, int partRows, TProjectRead& read)
+{
+    StagedLists lists(read, sheetRows, partRows);
+    const TLoadResult result = LoadProject(lists, fileName, read.Plan, read.Prm, read.Parts, read.Sheets);
+    if (result == TLoadResult::Empty)
+        ::ShowInfo(u"文件中没有项目：%1"_s.arg(QDir::toNativeSeparators(fileName)));
+    return result;
 }
 
 TLoadResult TD2File::LoadProject(TProjectLists& lists, const QString& fileName, TD2RSchame& plan, TD2RPrm& prm,

@@ -38,8 +38,29 @@ enum class TLoadResult {
     TooFewPartRows,  // the parameters and the sheets were read, not the plan
 };
 
+// A project read whole into the side, for a window to take over at once: a
+// file that fails half-way must leave the lists and the job as they were.
+struct TProjectRead {
+    struct TCell {
+        int Row;
+        int Column;
+        QString Text;
+    };
+    std::vector<TCell> SheetCells;
+    std::vector<TCell> PartCells;
+    TD2RRawArr Sheets;
+    TD2REleArr Parts;
+    TD2RSchame Plan;
+    TD2RPrm Prm; // set beforehand: what the file does not hold stays
+};
+
 class TD2File final {
 public:
+    // Reads a project for lists of the given row counts into read. The "too
+    // few rows" messages, and that the file holds no project, are shown in
+    // the information box; throws TFileError for a file that cannot be read.
+    static TLoadResult ReadProject(const QString& fileName, int sheetRows, int partRows, TProjectRead& read);
+
     // Writes the whole file beside the target and renames it over the target,
     // so a failure leaves an existing file whole. Throws TFileError.
     static void SaveProject(const TD2RRawArr& sheets, const TD2REleArr& parts, const QString& fileName,
