@@ -925,6 +925,7 @@ void TfrmMain::tlOptClick()
         CurRaw = shownRaw;
         CurEle = shownEle;
         RunPrm = shownPrm;
+        ShowPrmDifferences(); // still true of the job put back
         return;
     }
     JudgeNewPlan(*changed);
