@@ -99,6 +99,8 @@ QString Quoted(const QString& text)
     return text.size() <= Longest ? text : text.left(Longest) + u"…"_s;
 }
 
+constexpr qsizetype LongestText = 1000;
+
 class Reader {
 public:
     explicit Reader(const XNode& node) : m_node(node) {}
@@ -110,7 +112,14 @@ public:
         const QLatin1StringView key(name);
         if (!m_node.Attrs.hasAttribute(key))
             throw TFileError(u"第 %1 行 <%2> 缺少属性 %3"_s.arg(m_node.Line).arg(m_node.Name, key));
-        return m_node.Attrs.value(key).toString();
+        const QStringView value = m_node.Attrs.value(key);
+        // A name of millions of characters is no name, and measuring it for
+        // every label of the drawing froze the window for a minute.
+        if (value.size() > LongestText)
+            throw TFileError(u"第 %1 行 <%2> 的属性 %3 过长（%4 个字符，最多 %5 个）"_s.arg(
+                QString::number(m_node.Line), m_node.Name, key, QString::number(value.size()),
+                QString::number(LongestText)));
+        return value.toString();
     }
     std::string Utf8(const char* name) const { return Text(name).toStdString(); }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -48,17 +49,42 @@ QFont DefaultFont(double points)
 // an unreadable label.
 constexpr double LeastPixels = 7;
 
-QFont SheetFont(const QPainter& p, double points, double zoom, const QString& text, const QRect& r)
-{
-    QFont f = DefaultFont(std::max(0.5, points * zoom));
-    const int dpi = p.device() ? p.device()->logicalDpiY() : 96;
-    if (points * zoom * dpi / 72 >= LeastPixels)
-        return f;
-    QFont least = QGuiApplication::font();
-    least.setPixelSize(int(LeastPixels));
-    const QFontMetrics fm(least, p.device());
-    return fm.horizontalAdvance(text) <= r.width() && fm.height() <= r.height() ? least : f;
-}
+// The fonts of one drawing, made once: a layout may hold a hundred thousand
+// placements, and a font or its metrics made for each took seconds.
+class SheetFonts {
+public:
+    SheetFonts(QPainter& p, double zoom)
+        : m_painter(p), m_zoom(zoom), m_dpi(p.device() ? p.device()->logicalDpiY() : 96),
+          m_least(QGuiApplication::font()), m_sizes(DefaultFont(std::max(0.5, 3 * zoom))),
+          m_labels(DefaultFont(std::max(0.5, 8 * zoom)))
+    {
+        m_least.setPixelSize(int(LeastPixels));
+        m_leastMetrics.emplace(m_least, p.device());
+    }
+    // Sets the font for a text of `points` (its size on the starting
+    // picture, 3 or 8) in the rectangle r.
+    void Use(double points, const QString& text, const QRect& r)
+    {
+        const QFont* font = points < 5 ? &m_sizes : &m_labels;
+        if (points * m_zoom * m_dpi / 72 < LeastPixels && m_leastMetrics->horizontalAdvance(text) <= r.width() &&
+            m_leastMetrics->height() <= r.height())
+            font = &m_least;
+        if (font != m_set) {
+            m_painter.setFont(*font);
+            m_set = font;
+        }
+    }
+
+private:
+    QPainter& m_painter;
+    double m_zoom;
+    int m_dpi;
+    QFont m_least;
+    QFont m_sizes;
+    QFont m_labels;
+    std::optional<QFontMetrics> m_leastMetrics;
+    const QFont* m_set = nullptr;
+};
 
 // The part of a rectangle that can show on the picture, with a margin so
 // that edges cut off here stay outside it: a hostile plan may hold
@@ -101,11 +127,11 @@ int Bottom(const QRect& r)
     return r.y() + r.height();
 }
 
-void SizesAlongEdges(QPainter& p, const QRect& r, double length, double width, double zoom)
+void SizesAlongEdges(QPainter& p, SheetFonts& fonts, const QRect& r, double length, double width)
 {
     const QString l = Text(length);
     const QString w = Text(width);
-    p.setFont(SheetFont(p, 3, zoom, l.size() > w.size() ? l : w, r));
+    fonts.Use(3, l.size() > w.size() ? l : w, r);
     const QFontMetrics fm = p.fontMetrics();
     p.drawText(Trunc((r.x() + Right(r) - fm.horizontalAdvance(l)) / 2.0), r.y() + 1 + fm.ascent(), l);
     p.drawText(r.x() + 1, Trunc((r.y() + Bottom(r) - fm.height()) / 2.0) + fm.ascent(), w);
@@ -176,14 +202,23 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
     p.setBrush(Qt::NoBrush); // parts are outlined; texts inside the sheet are transparent
     // Labels are written in the size type once sizes are shown, else in the header's.
     double labelPoints = 8;
+    SheetFonts fonts(p, textZoom);
+    QRect previous;
+    const TRectEle* previousPart = nullptr;
     for (const TRectEle& e : g.Eles) {
         const QRect r = PixelRect(x0, y, e.X, e.Y, e.Length, e.Width, scale);
         const QRect shown = Visible(p, r);
         if (shown.isEmpty())
             continue;
+        // The same part again on the same pixels (a hand-made file) adds no ink.
+        if (previousPart && r == previous && previousPart->No == e.No && previousPart->Name == e.Name &&
+            previousPart->Demo == e.Demo && previousPart->Length == e.Length && previousPart->Width == e.Width)
+            continue;
+        previous = r;
+        previousPart = &e;
         DrawBox(p, shown);
         if (sw.ShowSize == 1) {
-            SizesAlongEdges(p, r, e.Length, e.Width, textZoom);
+            SizesAlongEdges(p, fonts, r, e.Length, e.Width);
             labelPoints = 3;
         }
         QString label;
@@ -194,7 +229,7 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
         if (sw.ShowDemo == 1)
             label += (label.isEmpty() ? QString() : u"-"_s) + Q(e.Demo);
         if (!label.isEmpty())
-            p.setFont(SheetFont(p, labelPoints, textZoom, label, r));
+            fonts.Use(labelPoints, label, r);
         const QFontMetrics fm = p.fontMetrics();
         const int tw = fm.horizontalAdvance(label);
         const int th = label.isEmpty() ? 0 : fm.height();
@@ -222,7 +257,7 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
             p.setPen(QPen(Qt::black, 1));
             DrawBox(p, shown);
             if (rc.Length > binL && rc.Width > binW)
-                SizesAlongEdges(p, r, rc.Length, rc.Width, textZoom);
+                SizesAlongEdges(p, fonts, r, rc.Length, rc.Width);
         }
     }
     p.restore();
@@ -277,14 +312,20 @@ QImage TD2Result::LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt
         return {};
     // Texts in the sheet grow with the picture, from their size on one of the starting width.
     const double textZoom = double(std::max(1, width - 10)) / (StartWidth - 10);
-    // Drawn once to learn where the sheet ends, then on a picture of that height.
+    // The header and parts lines drawn once to learn where the sheet ends (its
+    // placements change nothing of that), then all on a picture of that height.
     constexpr int Highest = 32000;
+    TD2RGene sheetOnly;
+    sheetOnly.Length = layout.Length;
+    sheetOnly.Width = layout.Width;
+    sheetOnly.Count = layout.Count;
+    sheetOnly.EleArea = layout.EleArea;
     QImage probe(width, std::clamp(Trunc(layout.Width / mmPerPixel) + 100, 1, Highest), QImage::Format_RGB32);
     probe.fill(Qt::white);
     int bottom;
     {
         QPainter p(&probe);
-        bottom = DrawLayout(index, 1, switches, prm.BinW, prm.BinL, mmPerPixel, summary, p, layout, pixelsPerMm, 1,
+        bottom = DrawLayout(index, 1, switches, prm.BinW, prm.BinL, mmPerPixel, summary, p, sheetOnly, pixelsPerMm, 1,
                             textZoom);
     }
     const int height = std::clamp(bottom + Trunc(prm.EdgB / mmPerPixel) + 10, 1, Highest);

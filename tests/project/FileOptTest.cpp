@@ -224,7 +224,8 @@ TEST(ProjectFile, BadFilesRaiseAClearErrorAndKeepThePlan)
         EXPECT_TRUE(bytes.contains(from)) << from;
         return bytes.replace(from, to);
     };
-    const QByteArray longNumber = "EL=\"" + QByteArray(1000, '9') + "x\"";
+    const QByteArray longNumber = "EL=\"" + QByteArray(900, '9') + "x\"";
+    const QByteArray hugeName = "EN=\"" + QByteArray(5000000, 'A');
     const struct {
         const char* what;
         QByteArray bytes;
@@ -245,7 +246,8 @@ TEST(ProjectFile, BadFilesRaiseAClearErrorAndKeepThePlan)
         {"a remnant off its sheet", with("PX=\"730\"", "PX=\"1e300\""), "超出所在原材"},
         {"a tolerance of a metre", with("wucha=\"1\"", "wucha=\"1000\""), "wucha"},
         {"a part area beyond its sheet", with("EA=\"", "EA=\"9"), "EA"},
-        {"a number of a thousand digits", with("EL=\"716.5\"", longNumber), "9999…\" 不是有效的数字"},
+        {"a number of nine hundred digits", with("EL=\"716.5\"", longNumber), "9999…\" 不是有效的数字"},
+        {"a name of five million characters", with("EN=\"", hugeName), "EN 过长（500000"},
     };
     for (const auto& c : cases) {
         Job j;

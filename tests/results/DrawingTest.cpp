@@ -280,6 +280,19 @@ private slots:
         QVERIFY(TD2Result::LayoutPicture(0, Layout(0, 0), TD2Rslt{}, TShowSet{}, prm, 600, 3).isNull());
     }
 
+    // A hand-made file may stack a part a hundred thousand times on one spot:
+    // the picture is drawn in well under a second, not ten.
+    void aPartStackedManyTimesIsDrawnOnce()
+    {
+        TD2RGene g = Layout(2440, 1830);
+        g.Eles.assign(100000, TRectEle{0, 1, "门", "左", 10, 10, 800, 600});
+        QElapsedTimer clock;
+        clock.start();
+        const QImage picture = TD2Result::LayoutPicture(0, g, TD2Rslt{}, TShowSet{}, TD2RPrm{}, 1200, 3);
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(picture.width(), 1200);
+    }
+
     void partsLinesWrapAtTheRightEdge()
     {
         TD2RGene g = Layout(2000, 1000);
