@@ -4,7 +4,7 @@
 runs over the time limit, the largest memory, and failures that are not one
 clear line.
 
-usage: check.py BUILD_BIN_DIR CASES_DIR
+usage: check.py BUILD_BIN_DIR CASES_DIR [--window-only | --kavo-only]
 """
 import os
 import resource
@@ -32,13 +32,14 @@ def run(args, timeout):
 
 def main():
     bin_dir, cases = sys.argv[1], sys.argv[2]
+    only = sys.argv[3] if len(sys.argv) > 3 else ""
     files = sorted(os.path.join(cases, f) for f in os.listdir(cases))
     env_note = "sanitizers" if os.environ.get("ASAN_OPTIONS") else "plain build"
     kavo = os.path.join(bin_dir, "kavo")
     crashes, hangs, unclear, refused, opened, slowest = [], [], [], 0, 0, (0.0, "")
     # The children's peak only grows: when it does, the file just read is the one that took it.
     peak_mb, peak_file = 0, ""
-    for f in files:
+    for f in files if only != "--window-only" else []:
         status, out, err, seconds = run([kavo, "summary", f], LIMIT_SECONDS * 4)
         peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
         if peak > peak_mb:
@@ -70,7 +71,7 @@ def main():
     harness = os.path.join(bin_dir, "open_files")
     batch = 200
     w_crashes, w_slow, w_lines, w_peak = [], [], 0, 0
-    for i in range(0, len(files), batch):
+    for i in range(0, len(files) if only != "--kavo-only" else 0, batch):
         part = files[i: i + batch]
         status, out, err, seconds = run([harness] + part, LIMIT_SECONDS * len(part) + 60)
         text = err.decode("utf-8", "replace")
