@@ -2,6 +2,7 @@
 
 #include "app/UnitCulcControler.h"
 #include "app/UnitD2RectThread.h"
+#include "controls/RowCommands.h"
 #include "controls/TreeList.h"
 #include "data/UnitBLL.h"
 #include "data/UnitData.h"
@@ -299,6 +300,10 @@ void TfrmMain::BuildActions()
     tlLabel = make(u"标签"_s, st->standardIcon(QStyle::SP_FileDialogListView));
     tlSetting = make(u"设置"_s, st->standardIcon(QStyle::SP_FileDialogInfoView));
     N3 = make(u"另存为(&A)..."_s);
+    popExpBin = make(u"导出余料尺寸"_s);
+    popExpNoCut = make(u"导出未切割尺寸"_s);
+    connect(popExpBin, &QAction::triggered, this, [this] { RunCommand([this] { popExpBinClick(); }); });
+    connect(popExpNoCut, &QAction::triggered, this, [this] { RunCommand([this] { popExpNoCutClick(); }); });
     X1 = make(u"退出(&X)"_s);
 
     connect(tlNew, &QAction::triggered, this, [this] { RunCommand([this] { tlNewClick(); }); });
@@ -360,8 +365,8 @@ void TfrmMain::BuildMenus()
     QMenu* report = bar->addMenu(u"报表(&R)"_s);
     later(report, u"导出排版图"_s);
     report->addSeparator();
-    later(report, u"导出余料尺寸"_s);
-    later(report, u"导出未切割尺寸"_s);
+    report->addAction(popExpBin);
+    report->addAction(popExpNoCut);
 
     QMenu* stock = bar->addMenu(u"物料(&O)"_s);
     later(stock, u"原材库存"_s);
@@ -400,13 +405,14 @@ void TfrmMain::BuildToolBar()
     bar->addAction(tlPrint);
 
     auto* exportMenu = new QMenu(this);
-    for (const QString& text : {u"导出切割排版图"_s, QString(), u"按排版图顺序导出切割尺寸"_s, QString(),
-                                u"导出未切割尺寸"_s, u"导出余料尺寸"_s}) {
+    for (const QString& text : {u"导出切割排版图"_s, QString(), u"按排版图顺序导出切割尺寸"_s, QString()}) {
         if (text.isEmpty())
             exportMenu->addSeparator();
         else
             exportMenu->addAction(text)->setEnabled(false);
     }
+    exportMenu->addAction(popExpNoCut);
+    exportMenu->addAction(popExpBin);
     tlExcel->setMenu(exportMenu);
     bar->addAction(tlExcel);
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(tlExcel)))
@@ -559,6 +565,11 @@ void TfrmMain::BuildPanels()
     treeNoCutEle->setObjectName(u"treeNoCutEle"_s);
     for (QTreeWidget* t : {treeBin, treeNoCutEle})
         rightPanel->setMinimumWidth(std::max(rightPanel->minimumWidth(), FitColumns(t, ResultSamples)));
+    // Each result list offers its export on a right click too.
+    for (auto [list, export_] : {std::pair{treeBin, popExpBin}, std::pair{treeNoCutEle, popExpNoCut}}) {
+        list->setContextMenuPolicy(Qt::ActionsContextMenu);
+        list->addAction(export_);
+    }
     pgLower->addTab(treeBin, u"余料尺寸"_s);
     pgLower->addTab(treeNoCutEle, u"未切割尺寸"_s);
     rightPanel->setStretchFactor(0, 3);
@@ -837,6 +848,26 @@ void TfrmMain::tlZoomMinClick()
         return;
     imgPnl->setFixedWidth(std::max(20, Trunc(imgPnl->width() / 1.2)));
     DrawPBT();
+}
+
+void TfrmMain::popExpBinClick()
+{
+    ExportResultList(*treeBin);
+}
+
+void TfrmMain::popExpNoCutClick()
+{
+    ExportResultList(*treeNoCutEle);
+}
+
+void TfrmMain::ExportResultList(const QTreeWidget& list)
+{
+    const QString path = Dialogs().SaveFileName(u"XLS (*.XLS *.xls)"_s, u"xls"_s);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteGbkFile(path, ListExportText(list), &error))
+        ShowError(error);
 }
 
 void TfrmMain::A1Click()

@@ -87,6 +87,8 @@ public:
     QAction* tlLabel;
     QAction* tlSetting;
     QAction* N3;           // 另存为
+    QAction* popExpBin;    // 导出余料尺寸
+    QAction* popExpNoCut;  // 导出未切割尺寸
     QAction* X1;           // 退出
     QAction* ShowItems[5]; // the drawing switches, tags 1 to 5
 
@@ -104,6 +106,9 @@ public:
     void tlZoomMaxClick();
     void tlZoomMinClick();
     void A1Click();
+    // The remnant and uncut lists as tab-separated GBK text for a spreadsheet.
+    void popExpBinClick();
+    void popExpNoCutClick();
     // The calculation: collects the lists, runs the worker under the progress
     // dialog, and shows the new plan when it is taken.
     void tlOptClick();
@@ -152,6 +157,7 @@ protected:
 
 private:
     void PostResult(TD2Rect* worker);
+    void ExportResultList(const QTreeWidget& list);
     void StopWorkers();
     void BuildActions();
     void BuildMenus();

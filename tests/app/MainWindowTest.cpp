@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -417,6 +418,42 @@ private slots:
         getrusage(RUSAGE_SELF, &after);
         const long grownMb = (after.ru_maxrss - before.ru_maxrss) / 1024;
         QVERIFY2(grownMb < 400, qPrintable(QString::number(grownMb)));
+    }
+
+    // The remnant and uncut lists go to a spreadsheet as tab-separated GBK
+    // text: the captions shown, an empty line, a line per row; never the
+    // stock id.
+    void theResultListsExportAsTabSeparatedText()
+    {
+        TfrmMain& w = Start();
+        QVERIFY(w.OpenProject(Job(true)));
+        const QString bins = m_box->Home.Path() + u"/余料.xls"_s;
+        const QString uncut = m_box->Home.Path() + u"/未切割.xls"_s;
+        m_box->Dialogs.Files = {bins, uncut};
+        w.popExpBin->trigger();
+        w.popExpNoCut->trigger();
+        QCOMPARE(m_box->Dialogs.Suffixes, (QStringList{u"xls"_s, u"xls"_s}));
+        QStringDecoder gbk("GB18030");
+        QCOMPARE(
+            QString(gbk.decode(Read(bins))),
+            u"原料名称\t长\t宽\t数量\r\n\r\n白玻\t833\t600\t1\r\n白玻\t1436.5\t500\t1\r\n白玻\t2440\t723\t1\r\n"_s);
+        QCOMPARE(QString(gbk.decode(Read(uncut))), u"零件名称\t长\t宽\t数量\r\n\r\n窗\t1000\t500\t8\r\n"_s);
+        QVERIFY(!gbk.hasError());
+        // Each list offers its export on a right click.
+        QVERIFY(w.treeBin->actions().contains(w.popExpBin));
+        QVERIFY(w.treeNoCutEle->actions().contains(w.popExpNoCut));
+
+        // An empty list: the captions and the empty line.
+        w.tlNewClick();
+        m_box->Dialogs.Files = {bins};
+        w.popExpBin->trigger();
+        QCOMPARE(QString(gbk.decode(Read(bins))), u"原料名称\t长\t宽\t数量\r\n\r\n"_s);
+
+        // A folder that is not there: one clear error, no file.
+        m_box->Dialogs.Files = {m_box->Home.Path() + u"/none/余料.xls"_s};
+        w.popExpBin->trigger();
+        QCOMPARE(m_box->Dialogs.Errors.size(), 1);
+        QVERIFY(!QFile::exists(m_box->Home.Path() + u"/none/余料.xls"_s));
     }
 
     void aProjectWithoutAPlanAndNewLeaveNothingStale()
