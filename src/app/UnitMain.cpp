@@ -300,6 +300,8 @@ void TfrmMain::BuildActions()
     tlLabel = make(u"标签"_s, st->standardIcon(QStyle::SP_FileDialogListView));
     tlSetting = make(u"设置"_s, st->standardIcon(QStyle::SP_FileDialogInfoView));
     N3 = make(u"另存为(&A)..."_s);
+    N18 = make(u"按排版图顺序导出切割尺寸"_s);
+    connect(N18, &QAction::triggered, this, [this] { RunCommand([this] { N18Click(); }); });
     popExpBin = make(u"导出余料尺寸"_s);
     popExpNoCut = make(u"导出未切割尺寸"_s);
     connect(popExpBin, &QAction::triggered, this, [this] { RunCommand([this] { popExpBinClick(); }); });
@@ -317,7 +319,7 @@ void TfrmMain::BuildActions()
 
     // Commands whose windows come later stay visible but disabled.
     connect(tlOpt, &QAction::triggered, this, [this] { RunCommand([this] { tlOptClick(); }); });
-    for (QAction* later : {tlPrint, tlExcel, tlWuLiao, tlLabel})
+    for (QAction* later : {tlPrint, tlWuLiao, tlLabel})
         later->setEnabled(false);
 
     popMnuShow = new QMenu(this);
@@ -405,18 +407,18 @@ void TfrmMain::BuildToolBar()
     bar->addAction(tlPrint);
 
     auto* exportMenu = new QMenu(this);
-    for (const QString& text : {u"导出切割排版图"_s, QString(), u"按排版图顺序导出切割尺寸"_s, QString()}) {
-        if (text.isEmpty())
-            exportMenu->addSeparator();
-        else
-            exportMenu->addAction(text)->setEnabled(false);
-    }
+    exportMenu->addAction(u"导出切割排版图"_s)->setEnabled(false);
+    exportMenu->addSeparator();
+    exportMenu->addAction(N18);
+    exportMenu->addSeparator();
     exportMenu->addAction(popExpNoCut);
     exportMenu->addAction(popExpBin);
     tlExcel->setMenu(exportMenu);
     bar->addAction(tlExcel);
+    // Until the layout report, the button's own command, is there, a click
+    // opens the menu of the exports that are.
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(tlExcel)))
-        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setPopupMode(QToolButton::InstantPopup);
 
     auto* draw = new QToolButton(bar);
     draw->setObjectName(u"ToolButton5"_s);
@@ -858,6 +860,25 @@ void TfrmMain::popExpBinClick()
 void TfrmMain::popExpNoCutClick()
 {
     ExportResultList(*treeNoCutEle);
+}
+
+void TfrmMain::N18Click()
+{
+    const QString path = Dialogs().SaveFileName(u"XLS (*.XLS *.xls)"_s, u"xls"_s);
+    if (path.isEmpty())
+        return;
+    QStringList captions;
+    for (const std::string& caption : TD2Result::CutListCaptions())
+        captions.append(QString::fromStdString(caption));
+    QList<QStringList> rows;
+    for (const std::vector<std::string>& row : TD2Result::CutList(CurSchame, CurRslt)) {
+        QStringList& cells = rows.emplace_back();
+        for (const std::string& cell : row)
+            cells.append(QString::fromStdString(cell));
+    }
+    QString error;
+    if (!WriteGbkFile(path, TabText(captions, rows), &error))
+        ShowError(error);
 }
 
 void TfrmMain::ExportResultList(const QTreeWidget& list)

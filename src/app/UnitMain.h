@@ -87,6 +87,7 @@ public:
     QAction* tlLabel;
     QAction* tlSetting;
     QAction* N3;           // 另存为
+    QAction* N18;          // 按排版图顺序导出切割尺寸
     QAction* popExpBin;    // 导出余料尺寸
     QAction* popExpNoCut;  // 导出未切割尺寸
     QAction* X1;           // 退出
@@ -108,6 +109,8 @@ public:
     void A1Click();
     // The remnant and uncut lists as tab-separated GBK text for a spreadsheet.
     void popExpBinClick();
+    // The cut sizes of the plan shown in layout order, as the same kind of text.
+    void N18Click();
     void popExpNoCutClick();
     // The calculation: collects the lists, runs the worker under the progress
     // dialog, and shows the new plan when it is taken.

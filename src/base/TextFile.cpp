@@ -70,6 +70,15 @@ QString DecodeGbk(const QByteArray& bytes, bool* ok)
     return text;
 }
 
+QString TabText(const QStringList& captions, const QList<QStringList>& rows)
+{
+    const QString crlf = u"\r\n"_s;
+    QString text = captions.join(u'\t') + crlf + crlf;
+    for (const QStringList& cells : rows)
+        text += cells.join(u'\t') + crlf;
+    return text;
+}
+
 bool SaveWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QFileInfo target(path);

@@ -28,6 +28,7 @@ constexpr int ExitBadInput = 2;
 const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations N] [--seed S]\n"
                           "                     [--priority utilization|layouts|price]\n"
                           "       kavo summary FILE.FBL [--json]\n"
+                          "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls\n"
                           "       kavo init-db PATH\n";
 
 class BadInput final : public std::runtime_error {
@@ -245,6 +246,62 @@ int Optimize(const QStringList& args)
     return 0;
 }
 
+QStringList Texts(const std::vector<std::string>& cells)
+{
+    QStringList texts;
+    for (const std::string& cell : cells)
+        texts.append(QString::fromStdString(cell));
+    return texts;
+}
+
+// The remnant list, the uncut list or the cut sizes in layout order, as the
+// desktop program exports them: tab-separated GBK text a spreadsheet opens.
+int Export(const QStringList& args)
+{
+    QString in, out, kind;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"-o"_s) {
+            if (i + 1 >= args.size())
+                Fail(u"export: -o needs a value"_s);
+            out = args[++i];
+        } else if (a == u"--remnants"_s || a == u"--uncut"_s || a == u"--cut-list"_s) {
+            if (!kind.isEmpty())
+                Fail(u"export: give one of --remnants, --uncut and --cut-list"_s);
+            kind = a;
+        } else if (a.startsWith(u'-') || !in.isEmpty()) {
+            Fail(u"export: unexpected argument "_s + a);
+        } else {
+            in = a;
+        }
+    }
+    if (in.isEmpty() || kind.isEmpty() || out.isEmpty())
+        Fail(u"export: a project file, one of --remnants, --uncut and --cut-list, and -o OUT.xls are needed"_s);
+    if (!out.endsWith(u".xls"_s, Qt::CaseInsensitive))
+        Fail(u"export: "_s + out + u": the lists are written as tab-separated .xls text; name the file *.xls"_s);
+    const Project p = Load(in);
+    const TD2Rslt r = TD2Result::BuildRslt(p.Plan, p.Prm, p.Parts);
+    QStringList captions;
+    QList<QStringList> rows;
+    if (kind == u"--remnants"_s) {
+        captions = {u"原料名称"_s, u"长"_s, u"宽"_s, u"数量"_s};
+        for (const TBinSize& b : r.Bins)
+            rows.append(Texts({b.Name, FloatText(b.Length), FloatText(b.Width), std::to_string(b.Count)}));
+    } else if (kind == u"--uncut"_s) {
+        captions = {u"零件名称"_s, u"长"_s, u"宽"_s, u"数量"_s};
+        for (const TEleCut& c : r.NoCuts)
+            rows.append(Texts({c.Name, FloatText(c.Length), FloatText(c.Width), std::to_string(c.Count)}));
+    } else {
+        captions = Texts(TD2Result::CutListCaptions());
+        for (const std::vector<std::string>& row : TD2Result::CutList(p.Plan, r))
+            rows.append(Texts(row));
+    }
+    QString error;
+    if (!WriteGbkFile(out, TabText(captions, rows), &error))
+        Fail(error);
+    return 0;
+}
+
 // A new program database at PATH; an existing file is never touched.
 int InitDb(const QStringList& args)
 {
@@ -281,6 +338,8 @@ int main(int argc, char** argv)
             return Summary(args);
         if (command == u"init-db"_s)
             return InitDb(args);
+        if (command == u"export"_s)
+            return Export(args);
         Fail(u"unknown command "_s + command);
     } catch (const BadInput& e) {
         std::fprintf(stderr, "kavo: %s\n", e.what());

@@ -144,19 +144,17 @@ QList<int> ShownColumns(const QTreeWidget& tree)
 QString ListExportText(const QTreeWidget& tree, const std::function<QString(int row, int column)>& cellText)
 {
     const QList<int> columns = ShownColumns(tree);
-    const QString crlf = u"\r\n"_s;
-    QStringList cells;
+    QStringList captions;
     for (int c : columns)
-        cells.append(tree.headerItem()->text(c));
-    QString text = cells.join(u'\t') % crlf % crlf;
+        captions.append(tree.headerItem()->text(c));
+    QList<QStringList> rows;
     for (int r = 0; r < tree.topLevelItemCount(); ++r) {
-        cells.clear();
+        QStringList& cells = rows.emplace_back();
         const QTreeWidgetItem* item = tree.topLevelItem(r);
         for (int c : columns)
             cells.append(cellText ? cellText(r, c) : item->text(c));
-        text += cells.join(u'\t') % crlf;
     }
-    return text;
+    return TabText(captions, rows);
 }
 
 QString AskExportFile(QWidget*, const QString& defaultSuffix, const QString& filter)

@@ -38,6 +38,33 @@ std::string TD2Result::SizeText(double length, double width)
     return FloatText(length) + "×" + FloatText(width);
 }
 
+const std::vector<std::string>& TD2Result::CutListCaptions()
+{
+    static const std::vector<std::string> captions = {"图号", "原材名称", "原材尺寸", "切割张数", "序号",  "零件名称",
+                                                      "备注", "长",       "宽",       "每张数量", "总数量"};
+    return captions;
+}
+
+std::vector<std::vector<std::string>> TD2Result::CutList(const TD2RSchame& plan, const TD2Rslt& summary)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (size_t gi = 0; gi < plan.size() && gi < summary.EleCuts.size(); ++gi) {
+        const TD2RGene& g = plan[gi];
+        // The remark is the placement's own, the first of its part number.
+        std::unordered_map<int32_t, const std::string*> demos;
+        for (const TRectEle& e : g.Eles)
+            demos.try_emplace(e.No, &e.Demo);
+        for (const TEleCut& c : summary.EleCuts[gi]) {
+            const auto found = demos.find(c.No);
+            const std::string demo = found != demos.end() ? *found->second : std::string();
+            rows.push_back({std::to_string(gi + 1), g.Name, SizeText(g.Length, g.Width), std::to_string(g.Count),
+                            std::to_string(c.No), c.Name, demo, FloatText(c.Length), FloatText(c.Width),
+                            std::to_string(c.Count), std::to_string(int64_t(c.Count) * g.Count)});
+        }
+    }
+    return rows;
+}
+
 TD2Rslt TD2Result::BuildRslt(const TD2RSchame& plan, const TD2RPrm& prm, const TD2REleArr& parts)
 {
     TD2Rslt r;

@@ -62,6 +62,11 @@ public:
     static TD2Rslt BuildRslt(const TD2RSchame& plan, const TD2RPrm& prm, const TD2REleArr& parts);
     // "2440×1830"
     static std::string SizeText(double length, double width);
+    // The cut sizes in layout order, a row per part of each layout: layout
+    // number, sheet name, sheet size, sheets cut with it, part number, name,
+    // remark, length, width, pieces per sheet, pieces in all.
+    static std::vector<std::vector<std::string>> CutList(const TD2RSchame& plan, const TD2Rslt& summary);
+    static const std::vector<std::string>& CutListCaptions();
 
     // The summary list: totals, sheet count and price (when shown), the sheets used.
     static void FillResult(QTreeWidget* tree, const TD2Rslt& rslt, bool showPrice);

@@ -439,6 +439,16 @@ private slots:
             u"原料名称\t长\t宽\t数量\r\n\r\n白玻\t833\t600\t1\r\n白玻\t1436.5\t500\t1\r\n白玻\t2440\t723\t1\r\n"_s);
         QCOMPARE(QString(gbk.decode(Read(uncut))), u"零件名称\t长\t宽\t数量\r\n\r\n窗\t1000\t500\t8\r\n"_s);
         QVERIFY(!gbk.hasError());
+        // The cut sizes in layout order, from the export menu.
+        const QString cuts = m_box->Home.Path() + u"/切割尺寸.xls"_s;
+        m_box->Dialogs.Files = {cuts};
+        QVERIFY(w.tlExcel->isEnabled());
+        QVERIFY(w.tlExcel->menu()->actions().contains(w.N18));
+        w.N18->trigger();
+        QCOMPARE(QString(gbk.decode(Read(cuts))),
+                 u"图号\t原材名称\t原材尺寸\t切割张数\t序号\t零件名称\t备注\t长\t宽\t每张数量\t总数量\r\n\r\n"
+                 "1\t白玻\t2440×1830\t1\t1\t门\t左\t800\t600\t2\t2\r\n"
+                 "1\t白玻\t2440×1830\t1\t2\t窗\t\t1000\t500\t1\t1\r\n"_s);
         // Each list offers its export on a right click.
         QVERIFY(w.treeBin->actions().contains(w.popExpBin));
         QVERIFY(w.treeNoCutEle->actions().contains(w.popExpNoCut));

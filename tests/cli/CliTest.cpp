@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,4 +174,41 @@ TEST_F(KavoTool, InitDbWritesANewDatabaseAndNeverReplacesOne)
         EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.constData();
     }
     EXPECT_EQ(Read(path), bytes);
+}
+
+// The lists as the desktop program exports them: GBK tab-separated text, the
+// captions, an empty line and a line per row.
+TEST_F(KavoTool, ExportWritesTheListsAsSpreadsheetText)
+{
+    const QString in = Path(u"in.FBL"_s);
+    const QString planned = Path(u"planned.FBL"_s);
+    Write(u"in.FBL"_s, Job());
+    ASSERT_EQ(Kavo({u"optimize"_s, in, u"-o"_s, planned, u"--seed"_s, u"3"_s}).Status, 0);
+    const struct {
+        const char* kind;
+        const char* captions;
+    } kinds[] = {
+        {"--remnants", "原料名称\t长\t宽\t数量"},
+        {"--uncut", "零件名称\t长\t宽\t数量"},
+        {"--cut-list", "图号\t原材名称\t原材尺寸\t切割张数\t序号\t零件名称\t备注\t长\t宽\t每张数量\t总数量"},
+    };
+    for (const auto& k : kinds) {
+        const QString out = Path(u"list.xls"_s);
+        const Result r = Kavo({u"export"_s, planned, QString::fromUtf8(k.kind), u"-o"_s, out});
+        ASSERT_EQ(r.Status, 0) << k.kind << r.Err.constData();
+        QStringDecoder gbk("GB18030");
+        const QString text = gbk.decode(Read(out));
+        EXPECT_FALSE(gbk.hasError());
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(k.captions) + u"\r\n\r\n"_s)) << k.kind;
+        EXPECT_TRUE(text.endsWith(u"\r\n"_s));
+    }
+    for (const QStringList& bad :
+         {QStringList{u"export"_s, planned, u"-o"_s, Path(u"x.xls"_s)},
+          QStringList{u"export"_s, planned, u"--uncut"_s, u"--remnants"_s, u"-o"_s, Path(u"x.xls"_s)},
+          QStringList{u"export"_s, planned, u"--uncut"_s, u"-o"_s, Path(u"x.csv"_s)}}) {
+        const Result r = Kavo(bad);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.constData();
+    }
+    EXPECT_FALSE(QFile::exists(Path(u"x.xls"_s)));
 }
