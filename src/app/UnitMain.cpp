@@ -2,6 +2,7 @@
 
 #include "app/UnitCulcControler.h"
 #include "app/UnitD2RectThread.h"
+#include "base/Printing.h"
 #include "controls/RowCommands.h"
 #include "controls/TreeList.h"
 #include "data/UnitBLL.h"
@@ -10,6 +11,7 @@
 #include "optimizer/NumText.h"
 #include "project/FileType.h"
 #include "project/UnitFileOpt.h"
+#include "reports/LayoutDocument.h"
 
 #include <QApplication>
 #include <QCache>
@@ -24,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSoundEffect>
@@ -48,6 +52,7 @@ namespace {
 const QString ProjectFilter = u"FBL (*.FBL *.fbl)"_s;
 const QString ProjectSuffix = u"FBL"_s;
 const QString WelcomeText = u"欢迎使用《卡沃》系列软件！"_s;
+const QString NoPlanMessage = u"当前没有切割方案，请先计算或打开一个项目。"_s;
 const QString ShowColumns[5] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
 constexpr int StartPicture = TD2Result::StartWidth;
 constexpr int StatusMessageWidth = 560;
@@ -300,6 +305,9 @@ void TfrmMain::BuildActions()
     tlLabel = make(u"标签"_s, st->standardIcon(QStyle::SP_FileDialogListView));
     tlSetting = make(u"设置"_s, st->standardIcon(QStyle::SP_FileDialogInfoView));
     N3 = make(u"另存为(&A)..."_s);
+    connect(tlPrint, &QAction::triggered, this, [this] { RunCommand([this] { tlPrintClick(); }); });
+    popExportPdf = make(u"导出PDF"_s);
+    connect(popExportPdf, &QAction::triggered, this, [this] { RunCommand([this] { popExportPdfClick(); }); });
     N18 = make(u"按排版图顺序导出切割尺寸"_s);
     connect(N18, &QAction::triggered, this, [this] { RunCommand([this] { N18Click(); }); });
     popExpBin = make(u"导出余料尺寸"_s);
@@ -319,7 +327,7 @@ void TfrmMain::BuildActions()
 
     // Commands whose windows come later stay visible but disabled.
     connect(tlOpt, &QAction::triggered, this, [this] { RunCommand([this] { tlOptClick(); }); });
-    for (QAction* later : {tlPrint, tlWuLiao, tlLabel})
+    for (QAction* later : {tlWuLiao, tlLabel})
         later->setEnabled(false);
 
     popMnuShow = new QMenu(this);
@@ -362,7 +370,8 @@ void TfrmMain::BuildMenus()
     connect(optimise, &QAction::triggered, tlOpt, &QAction::trigger);
 
     QMenu* print = bar->addMenu(u"打印(&P)"_s);
-    later(print, u"打印排版图"_s);
+    QAction* printAll = print->addAction(u"打印排版图"_s);
+    connect(printAll, &QAction::triggered, tlPrint, &QAction::trigger);
 
     QMenu* report = bar->addMenu(u"报表(&R)"_s);
     later(report, u"导出排版图"_s);
@@ -410,6 +419,7 @@ void TfrmMain::BuildToolBar()
     exportMenu->addAction(u"导出切割排版图"_s)->setEnabled(false);
     exportMenu->addSeparator();
     exportMenu->addAction(N18);
+    exportMenu->addAction(popExportPdf);
     exportMenu->addSeparator();
     exportMenu->addAction(popExpNoCut);
     exportMenu->addAction(popExpBin);
@@ -860,6 +870,40 @@ void TfrmMain::popExpBinClick()
 void TfrmMain::popExpNoCutClick()
 {
     ExportResultList(*treeNoCutEle);
+}
+
+void TfrmMain::tlPrintClick()
+{
+    if (CurSchame.empty()) {
+        ShowInfo(NoPlanMessage);
+        return;
+    }
+    // Without a printer (a workshop PC without drivers) the pages go to a PDF file.
+    if (!Printing().HasPrinter()) {
+        popExportPdfClick();
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(u"打印排版图"_s);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { TLayoutDocument::Paint(*target, CurSchame, CurRslt, ShowCfg, RunPrm); });
+    preview.exec();
+}
+
+void TfrmMain::popExportPdfClick()
+{
+    if (CurSchame.empty()) {
+        ShowInfo(NoPlanMessage);
+        return;
+    }
+    const QString path = Dialogs().SaveFileName(u"PDF (*.pdf *.PDF)"_s, u"pdf"_s);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!SaveWhole(path, TLayoutDocument::Pdf(CurSchame, CurRslt, ShowCfg, RunPrm), &error))
+        ShowError(error);
 }
 
 void TfrmMain::N18Click()

@@ -88,6 +88,7 @@ public:
     QAction* tlSetting;
     QAction* N3;           // 另存为
     QAction* N18;          // 按排版图顺序导出切割尺寸
+    QAction* popExportPdf; // 导出PDF
     QAction* popExpBin;    // 导出余料尺寸
     QAction* popExpNoCut;  // 导出未切割尺寸
     QAction* X1;           // 退出
@@ -111,6 +112,10 @@ public:
     void popExpBinClick();
     // The cut sizes of the plan shown in layout order, as the same kind of text.
     void N18Click();
+    // Every layout of the plan shown, a page each: a print preview, or
+    // without a printer a PDF file; popExportPdfClick always a PDF file.
+    void tlPrintClick();
+    void popExportPdfClick();
     void popExpNoCutClick();
     // The calculation: collects the lists, runs the worker under the progress
     // dialog, and shows the new plan when it is taken.

@@ -1,5 +1,6 @@
 // KAVOCut: the desktop program.
 
+#include "app/DesktopPrinting.h"
 #include "app/QtChinese.h"
 #include "app/UnitMain.h"
 #include "data/UnitDataUi.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
 
     TMessageBoxDialogs dialogs;
     SetDialogs(&dialogs);
+    TDesktopPrinting printing;
+    SetPrinting(&printing);
     TsysData data;
     TfrmMain frmMain;
     // Without a window manager to maximise it, the window takes the screen itself.
@@ -28,6 +31,7 @@ int main(int argc, char** argv)
     frmMain.showMaximized();
     frmMain.OpenCommandLine(app.arguments().mid(1));
     const int result = app.exec();
+    SetPrinting(nullptr);
     SetDialogs(nullptr);
     return result;
 }

@@ -5,10 +5,12 @@
 #include "optimizer/NumText.h"
 #include "optimizer/UnitD2Rect.h"
 #include "project/UnitFileOpt.h"
+#include "reports/LayoutDocument.h"
 #include "results/UnitD2RectDisp.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,8 +18,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +33,7 @@ const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations
                           "                     [--priority utilization|layouts|price]\n"
                           "       kavo summary FILE.FBL [--json]\n"
                           "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls\n"
+                          "       kavo report FILE.FBL -o OUT.pdf\n"
                           "       kavo init-db PATH\n";
 
 class BadInput final : public std::runtime_error {
@@ -302,6 +307,36 @@ int Export(const QStringList& args)
     return 0;
 }
 
+// The printed document of a plan, a page per layout, as a PDF file.
+int Report(const QStringList& args)
+{
+    QString in, out;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"-o"_s) {
+            if (i + 1 >= args.size())
+                Fail(u"report: -o needs a value"_s);
+            out = args[++i];
+        } else if (a.startsWith(u'-') || !in.isEmpty()) {
+            Fail(u"report: unexpected argument "_s + a);
+        } else {
+            in = a;
+        }
+    }
+    if (in.isEmpty() || out.isEmpty())
+        Fail(u"report: a project file and -o OUT.pdf are needed"_s);
+    if (!out.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        Fail(u"report: "_s + out + u": the report is written as PDF; name the file *.pdf"_s);
+    const Project p = Load(in);
+    if (p.Plan.empty())
+        Fail(in + u": the project holds no plan"_s);
+    const TD2Rslt r = TD2Result::BuildRslt(p.Plan, p.Prm, p.Parts);
+    QString error;
+    if (!SaveWhole(out, TLayoutDocument::Pdf(p.Plan, r, TShowSet{}, p.Prm), &error))
+        Fail(error);
+    return 0;
+}
+
 // A new program database at PATH; an existing file is never touched.
 int InitDb(const QStringList& args)
 {
@@ -319,8 +354,23 @@ int InitDb(const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    // Drawing needs fonts, and fonts a Gui application: for the report only,
+    // on the offscreen platform, so that no display is needed. Its notes
+    // about the desktop session would break the rule of one line on stderr.
+    const bool drawing = argc > 1 && std::string_view(argv[1]) == "report";
+    std::unique_ptr<QCoreApplication> application;
+    if (drawing) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtFatalMsg || type == QtCriticalMsg)
+                std::fprintf(stderr, "kavo: %s\n", qPrintable(message));
+        });
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {
         std::fputs("kavo: no command given (kavo --help lists them)\n", stderr);
@@ -340,6 +390,8 @@ int main(int argc, char** argv)
             return InitDb(args);
         if (command == u"export"_s)
             return Export(args);
+        if (command == u"report"_s)
+            return Report(args);
         Fail(u"unknown command "_s + command);
     } catch (const BadInput& e) {
         std::fprintf(stderr, "kavo: %s\n", e.what());

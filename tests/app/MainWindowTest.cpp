@@ -25,7 +25,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSlider>
@@ -464,6 +466,48 @@ private slots:
         w.popExpBin->trigger();
         QCOMPARE(m_box->Dialogs.Errors.size(), 1);
         QVERIFY(!QFile::exists(m_box->Home.Path() + u"/none/余料.xls"_s));
+    }
+
+    // Without a printer "打印" writes the pages to a PDF file: a page per
+    // layout, its text readable by another program. With one it previews.
+    void printingWithoutAPrinterWritesAPdf()
+    {
+        TfrmMain& w = Start();
+        w.tlPrint->trigger(); // no plan yet
+        QCOMPARE(m_box->Dialogs.Infos.size(), 1);
+        QVERIFY(m_box->Dialogs.FileDialogs.isEmpty());
+
+        QVERIFY(w.OpenProject(Job()));
+        w.CurSchame.push_back(w.CurSchame.front()); // two layouts
+        w.CurRslt = TD2Result::BuildRslt(w.CurSchame, w.RunPrm, w.CurEle);
+        const QString pdf = m_box->Home.Path() + u"/排版图.pdf"_s;
+        m_box->Dialogs.Files = {pdf};
+        TScriptedPrinting printing(false);
+        w.tlPrint->trigger();
+        QCOMPARE(m_box->Dialogs.Suffixes.back(), u"pdf"_s);
+        QProcess info;
+        info.start(u"pdfinfo"_s, {pdf});
+        QVERIFY(info.waitForFinished());
+        const QByteArray pages = info.readAllStandardOutput() + info.readAllStandardError();
+        QVERIFY2(QRegularExpression(u"Pages:\\s+2\\n"_s).match(QString::fromUtf8(pages)).hasMatch(), pages.constData());
+        QProcess text;
+        text.start(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY(text.waitForFinished());
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(words.contains(u"图[1]"_s) && words.contains(u"图[2]"_s) && words.contains(u"白玻 2440×1830"_s),
+                 qPrintable(words.left(300)));
+
+        // With a printer: the preview, closed here as a user would.
+        printing.Printer = true;
+        bool previewed = false;
+        QTimer::singleShot(0, this, [&previewed] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            previewed = dialog && dialog->windowTitle() == u"打印排版图"_s;
+            if (dialog)
+                dialog->close();
+        });
+        w.tlPrint->trigger();
+        QVERIFY(previewed);
     }
 
     void aProjectWithoutAPlanAndNewLeaveNothingStale()

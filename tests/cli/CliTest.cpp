@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -211,4 +212,38 @@ TEST_F(KavoTool, ExportWritesTheListsAsSpreadsheetText)
         EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.constData();
     }
     EXPECT_FALSE(QFile::exists(Path(u"x.xls"_s)));
+}
+
+// The printed document as a PDF: a page per layout, its text readable by
+// another program; a project without a plan or a name that is no PDF is refused.
+TEST_F(KavoTool, ReportWritesAPageForEveryLayout)
+{
+    const QString in = Path(u"in.FBL"_s);
+    const QString planned = Path(u"planned.FBL"_s);
+    Write(u"in.FBL"_s, Job());
+    ASSERT_EQ(Kavo({u"optimize"_s, in, u"-o"_s, planned, u"--seed"_s, u"3"_s}).Status, 0);
+    const QString pdf = Path(u"report.pdf"_s);
+    const Result r = Kavo({u"report"_s, planned, u"-o"_s, pdf});
+    ASSERT_EQ(r.Status, 0) << r.Err.constData();
+    EXPECT_TRUE(r.Err.isEmpty()) << r.Err.constData();
+    const Result summary = Kavo({u"summary"_s, planned, u"--json"_s});
+    const qint64 layouts = QJsonDocument::fromJson(summary.Out).object().value(u"layouts"_s).toInteger();
+    QProcess info;
+    info.start(u"pdfinfo"_s, {pdf});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(layouts)).match(pages).hasMatch()) << pages.toStdString();
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(u"切割张数"_s));
+
+    Write(u"bare.FBL"_s, Job());
+    for (const QStringList& bad : {QStringList{u"report"_s, Path(u"bare.FBL"_s), u"-o"_s, Path(u"x.pdf"_s)},
+                                   QStringList{u"report"_s, planned, u"-o"_s, Path(u"x.xls"_s)}}) {
+        const Result refused = Kavo(bad);
+        EXPECT_EQ(refused.Status, 2);
+        EXPECT_EQ(refused.Err.count('\n'), 1) << refused.Err.constData();
+    }
+    EXPECT_FALSE(QFile::exists(Path(u"x.pdf"_s)));
 }
