@@ -22,7 +22,6 @@ constexpr double PaperTextZoom = 2.5;
 
 } // namespace
 
-
 QString TLayoutDocument::Title(int index, const TD2RGene& g)
 {
     const double area = g.Length * g.Width;

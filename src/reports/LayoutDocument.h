@@ -19,8 +19,7 @@ public:
     static void Paint(QPagedPaintDevice& device, const TD2RSchame& plan, const TD2Rslt& summary,
                       const TShowSet& switches, const TD2RPrm& prm);
     // The same pages as a PDF file's bytes (A4).
-    static QByteArray Pdf(const TD2RSchame& plan, const TD2Rslt& summary, const TShowSet& switches,
-                          const TD2RPrm& prm);
+    static QByteArray Pdf(const TD2RSchame& plan, const TD2Rslt& summary, const TShowSet& switches, const TD2RPrm& prm);
     // "图[1]  白玻 2440×1830  切割张数：2  利用率：81.4%"
     static QString Title(int index, const TD2RGene& layout);
 };
