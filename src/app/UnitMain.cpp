@@ -12,6 +12,7 @@
 #include "project/FileType.h"
 #include "project/UnitFileOpt.h"
 #include "reports/LayoutDocument.h"
+#include "reports/TableFile.h"
 
 #include <QApplication>
 #include <QCache>
@@ -52,6 +53,8 @@ namespace {
 const QString ProjectFilter = u"FBL (*.FBL *.fbl)"_s;
 const QString ProjectSuffix = u"FBL"_s;
 const QString WelcomeText = u"欢迎使用《卡沃》系列软件！"_s;
+// The list exports: tab-separated text as ".xls", or a workbook.
+const QString TableFilter = u"XLS (*.XLS *.xls);;Excel 工作簿 (*.xlsx)"_s;
 const QString NoPlanMessage = u"当前没有切割方案，请先计算或打开一个项目。"_s;
 const QString ShowColumns[5] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
 constexpr int StartPicture = TD2Result::StartWidth;
@@ -908,7 +911,7 @@ void TfrmMain::popExportPdfClick()
 
 void TfrmMain::N18Click()
 {
-    const QString path = Dialogs().SaveFileName(u"XLS (*.XLS *.xls)"_s, u"xls"_s);
+    const QString path = Dialogs().SaveFileName(TableFilter, u"xls"_s);
     if (path.isEmpty())
         return;
     QStringList captions;
@@ -921,17 +924,19 @@ void TfrmMain::N18Click()
             cells.append(QString::fromStdString(cell));
     }
     QString error;
-    if (!WriteGbkFile(path, TabText(captions, rows), &error))
+    if (!WriteTableFile(path, captions, rows, &error))
         ShowError(error);
 }
 
 void TfrmMain::ExportResultList(const QTreeWidget& list)
 {
-    const QString path = Dialogs().SaveFileName(u"XLS (*.XLS *.xls)"_s, u"xls"_s);
+    const QString path = Dialogs().SaveFileName(TableFilter, u"xls"_s);
     if (path.isEmpty())
         return;
+    QStringList captions;
+    const QList<QStringList> rows = ListTable(list, captions);
     QString error;
-    if (!WriteGbkFile(path, ListExportText(list), &error))
+    if (!WriteTableFile(path, captions, rows, &error))
         ShowError(error);
 }
 

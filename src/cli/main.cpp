@@ -6,6 +6,7 @@
 #include "optimizer/UnitD2Rect.h"
 #include "project/UnitFileOpt.h"
 #include "reports/LayoutDocument.h"
+#include "reports/TableFile.h"
 #include "results/UnitD2RectDisp.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ constexpr int ExitBadInput = 2;
 const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations N] [--seed S]\n"
                           "                     [--priority utilization|layouts|price]\n"
                           "       kavo summary FILE.FBL [--json]\n"
-                          "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls\n"
+                          "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls|OUT.xlsx\n"
                           "       kavo report FILE.FBL -o OUT.pdf\n"
                           "       kavo init-db PATH\n";
 
@@ -282,8 +283,8 @@ int Export(const QStringList& args)
     }
     if (in.isEmpty() || kind.isEmpty() || out.isEmpty())
         Fail(u"export: a project file, one of --remnants, --uncut and --cut-list, and -o OUT.xls are needed"_s);
-    if (!out.endsWith(u".xls"_s, Qt::CaseInsensitive))
-        Fail(u"export: "_s + out + u": the lists are written as tab-separated .xls text; name the file *.xls"_s);
+    if (!out.endsWith(u".xls"_s, Qt::CaseInsensitive) && !out.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        Fail(u"export: "_s + out + u": name the file *.xls (tab-separated text) or *.xlsx (a workbook)"_s);
     const Project p = Load(in);
     const TD2Rslt r = TD2Result::BuildRslt(p.Plan, p.Prm, p.Parts);
     QStringList captions;
@@ -302,7 +303,7 @@ int Export(const QStringList& args)
             rows.append(Texts(row));
     }
     QString error;
-    if (!WriteGbkFile(out, TabText(captions, rows), &error))
+    if (!WriteTableFile(out, captions, rows, &error))
         Fail(error);
     return 0;
 }

@@ -143,8 +143,16 @@ QList<int> ShownColumns(const QTreeWidget& tree)
 
 QString ListExportText(const QTreeWidget& tree, const std::function<QString(int row, int column)>& cellText)
 {
-    const QList<int> columns = ShownColumns(tree);
     QStringList captions;
+    const QList<QStringList> rows = ListTable(tree, captions, cellText);
+    return TabText(captions, rows);
+}
+
+QList<QStringList> ListTable(const QTreeWidget& tree, QStringList& captions,
+                             const std::function<QString(int row, int column)>& cellText)
+{
+    const QList<int> columns = ShownColumns(tree);
+    captions.clear();
     for (int c : columns)
         captions.append(tree.headerItem()->text(c));
     QList<QStringList> rows;
@@ -154,7 +162,7 @@ QString ListExportText(const QTreeWidget& tree, const std::function<QString(int 
         for (int c : columns)
             cells.append(cellText ? cellText(r, c) : item->text(c));
     }
-    return TabText(captions, rows);
+    return rows;
 }
 
 QString AskExportFile(QWidget*, const QString& defaultSuffix, const QString& filter)

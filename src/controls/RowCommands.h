@@ -87,6 +87,9 @@ QList<int> ShownColumns(const QTreeWidget& tree);
 // their texts, in the order shown; CR LF after every line. cellText gives a
 // cell's text, the item's own text when not given.
 QString ListExportText(const QTreeWidget& tree, const std::function<QString(int row, int column)>& cellText = {});
+// The same table as captions and rows of texts.
+QList<QStringList> ListTable(const QTreeWidget& tree, QStringList& captions,
+                             const std::function<QString(int row, int column)>& cellText = {});
 
 // The clipboard's text, through the clipboard seam when one is installed.
 QString ClipboardText();

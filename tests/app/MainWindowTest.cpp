@@ -441,6 +441,19 @@ private slots:
             u"原料名称\t长\t宽\t数量\r\n\r\n白玻\t833\t600\t1\r\n白玻\t1436.5\t500\t1\r\n白玻\t2440\t723\t1\r\n"_s);
         QCOMPARE(QString(gbk.decode(Read(uncut))), u"零件名称\t长\t宽\t数量\r\n\r\n窗\t1000\t500\t8\r\n"_s);
         QVERIFY(!gbk.hasError());
+        // Or as a workbook, read back by another program.
+        const QString book = m_box->Home.Path() + u"/余料.xlsx"_s;
+        m_box->Dialogs.Files = {book};
+        w.popExpBin->trigger();
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s, {u"-c"_s,
+                                             u"import openpyxl,sys\n"
+                                             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                             "print(ws.max_row, ws['A1'].value, ws['A2'].value, ws['B3'].value)"_s,
+                                             book});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), u"4 原料名称 白玻 1436.5"_s);
+
         // The cut sizes in layout order, from the export menu.
         const QString cuts = m_box->Home.Path() + u"/切割尺寸.xls"_s;
         m_box->Dialogs.Files = {cuts};

@@ -203,6 +203,23 @@ TEST_F(KavoTool, ExportWritesTheListsAsSpreadsheetText)
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(k.captions) + u"\r\n\r\n"_s)) << k.kind;
         EXPECT_TRUE(text.endsWith(u"\r\n"_s));
     }
+    // As a workbook, read back by another program: the same captions in bold, a row per line.
+    const QString book = Path(u"cut.xlsx"_s);
+    ASSERT_EQ(Kavo({u"export"_s, planned, u"--cut-list"_s, u"-o"_s, book}).Status, 0);
+    QProcess python;
+    python.start(
+        u"/usr/bin/python3"_s,
+        {u"-c"_s,
+         u"import openpyxl,sys\n"
+         "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+         "print(ws['A1'].value, ws['K1'].value, ws['A1'].font.b, ws.max_row, isinstance(ws['H2'].value, (int, float)))"_s,
+         book});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString seen = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    QStringDecoder gbk("GB18030");
+    const qsizetype lines = QString(gbk.decode(Read(Path(u"list.xls"_s)))).count(u"\r\n"_s) - 2;
+    EXPECT_EQ(seen, u"图号 总数量 True %1 True"_s.arg(lines + 1)) << python.readAllStandardError().constData();
+
     for (const QStringList& bad :
          {QStringList{u"export"_s, planned, u"-o"_s, Path(u"x.xls"_s)},
           QStringList{u"export"_s, planned, u"--uncut"_s, u"--remnants"_s, u"-o"_s, Path(u"x.xls"_s)},
