@@ -978,8 +978,11 @@ void TfrmMain::Draw2D(const TD2RSchame& plan)
     lstGrapSmall->blockSignals(false);
     m_thumbs->SetPlan(&plan);
     pgThumbs->setTabText(0, plan.empty() ? u"缩略图"_s : u"缩略图:"_s + QString::number(plan.size()));
+    QStringList captions;
+    captions.reserve(qsizetype(plan.size()));
     for (size_t i = 0; i < plan.size(); ++i)
-        lstGrapSmall->addItem(QString::fromStdString(TD2Result::ThumbnailCaption(int(i), plan[i])));
+        captions.append(QString::fromStdString(TD2Result::ThumbnailCaption(int(i), plan[i])));
+    lstGrapSmall->addItems(captions); // at once: a plan may hold thousands of layouts
     // A new plan is first drawn across the whole pane; zooming goes on from there.
     const int paneWidth = scrollPnl->viewport()->width() - scrollPnl->verticalScrollBar()->sizeHint().width();
     imgPnl->setFixedWidth(std::max(StartPicture, paneWidth));

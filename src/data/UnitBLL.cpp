@@ -95,13 +95,6 @@ RowFill Filled(const TCellTable& t, int row, std::initializer_list<int> required
     return RowFill::Full;
 }
 
-// A cell quoted in a message: a pasted cell may hold a long text.
-QString Quoted(const QString& text)
-{
-    constexpr qsizetype Longest = 40;
-    return text.size() <= Longest ? text : text.left(Longest) + u"…"_s;
-}
-
 class CellReader {
 public:
     CellReader(const TCellTable& t, const QString& list, int row) : m_t(t), m_list(list), m_row(row) {}
@@ -111,7 +104,7 @@ public:
         const auto v = TextToFloat(text.toStdString());
         if (!v)
             throw TInputError(
-                u"%1第 %2 行：“%3” 不是有效的数字。"_s.arg(m_list, QString::number(m_row + 1), Quoted(text)));
+                u"%1第 %2 行：“%3” 不是有效的数字。"_s.arg(m_list, QString::number(m_row + 1), QuotedValue(text)));
         return *v;
     }
     int32_t Int(int column) const
@@ -120,7 +113,7 @@ public:
         const auto v = TextToInt(text.toStdString());
         if (!v)
             throw TInputError(
-                u"%1第 %2 行：“%3” 不是有效的整数。"_s.arg(m_list, QString::number(m_row + 1), Quoted(text)));
+                u"%1第 %2 行：“%3” 不是有效的整数。"_s.arg(m_list, QString::number(m_row + 1), QuotedValue(text)));
         return *v;
     }
     std::string Text(int column) const { return m_t.Cell(m_row, column).toStdString(); }
@@ -130,8 +123,8 @@ public:
         const double v = Real(column);
         if (!SizeInRange(v))
             throw TInputError(u"%1第 %2 行：尺寸 “%3” 必须在 %4 到 %5 毫米之间。"_s.arg(
-                m_list, QString::number(m_row + 1), Quoted(m_t.Cell(m_row, column)), QString::number(TLimits::MinSize),
-                QString::number(TLimits::MaxSize)));
+                m_list, QString::number(m_row + 1), QuotedValue(m_t.Cell(m_row, column)),
+                QString::number(TLimits::MinSize), QString::number(TLimits::MaxSize)));
         return v;
     }
     int32_t Count(int column) const
@@ -139,7 +132,7 @@ public:
         const int32_t v = Int(column);
         if (v < 0)
             throw TInputError(u"%1第 %2 行：数量 “%3” 不能为负数。"_s.arg(m_list, QString::number(m_row + 1),
-                                                                          Quoted(m_t.Cell(m_row, column))));
+                                                                          QuotedValue(m_t.Cell(m_row, column))));
         return v;
     }
 

@@ -92,13 +92,6 @@ struct XNode {
 // A project nests six deep; far deeper input is no project.
 constexpr int MaxDepth = 32;
 
-// A value quoted in a message: a hostile file may hold megabytes in one.
-QString Quoted(const QString& text)
-{
-    constexpr qsizetype Longest = 40;
-    return text.size() <= Longest ? text : text.left(Longest) + u"…"_s;
-}
-
 constexpr qsizetype LongestText = 1000;
 
 class Reader {
@@ -152,7 +145,7 @@ public:
     TFileError OutOfRange(const char* name, const QString& range) const
     {
         return TFileError(u"第 %1 行 <%2> 的属性 %3=\"%4\" 超出允许的范围（%5）"_s.arg(m_node.Line)
-                              .arg(m_node.Name, QLatin1StringView(name), Quoted(Text(name)), range));
+                              .arg(m_node.Name, QLatin1StringView(name), QuotedValue(Text(name)), range));
     }
     qint64 Line() const { return m_node.Line; }
 
@@ -169,7 +162,7 @@ private:
     TFileError NotANumber(const char* name, const QString& text) const
     {
         return TFileError(u"第 %1 行 <%2> 的属性 %3=\"%4\" 不是有效的数字"_s.arg(m_node.Line)
-                              .arg(m_node.Name, QLatin1StringView(name), Quoted(text)));
+                              .arg(m_node.Name, QLatin1StringView(name), QuotedValue(text)));
     }
     const XNode& m_node;
 };

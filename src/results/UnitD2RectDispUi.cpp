@@ -1,6 +1,7 @@
 // The result lists of the desktop program.
 
 #include "optimizer/NumText.h"
+#include "results/QtTexts.h"
 #include "results/UnitD2RectDisp.h"
 
 #include <QTreeWidget>
@@ -8,16 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString Text(double v)
-{
-    return QString::fromStdString(FloatText(v));
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 void AddRow(QTreeWidget* tree, const QStringList& cells)
 {
@@ -48,12 +39,12 @@ void TD2Result::FillBin(QTreeWidget* tree, const TD2Rslt& r)
 {
     tree->clear();
     for (const TBinSize& b : r.Bins)
-        AddRow(tree, {Q(b.Name), Text(b.Length), Text(b.Width), QString::number(b.Count), Q(b.DbID)});
+        AddRow(tree, {Q(b.Name), NumberText(b.Length), NumberText(b.Width), QString::number(b.Count), Q(b.DbID)});
 }
 
 void TD2Result::FillNoCut(QTreeWidget* tree, const TD2Rslt& r)
 {
     tree->clear();
     for (const TEleCut& c : r.NoCuts)
-        AddRow(tree, {Q(c.Name), Text(c.Length), Text(c.Width), QString::number(c.Count)});
+        AddRow(tree, {Q(c.Name), NumberText(c.Length), NumberText(c.Width), QString::number(c.Count)});
 }

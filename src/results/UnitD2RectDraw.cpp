@@ -4,6 +4,7 @@
 
 #include "base/D2Config.h"
 #include "optimizer/NumText.h"
+#include "results/QtTexts.h"
 #include "results/UnitD2RectDisp.h"
 
 #include <QGuiApplication>
@@ -17,16 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString Text(double v)
-{
-    return QString::fromStdString(FloatText(v));
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // Cut towards zero to a whole pixel. Far beyond any picture the value is held
 // at a bound that every later sum still fits an int.
@@ -129,8 +120,8 @@ int Bottom(const QRect& r)
 
 void SizesAlongEdges(QPainter& p, SheetFonts& fonts, const QRect& r, double length, double width)
 {
-    const QString l = Text(length);
-    const QString w = Text(width);
+    const QString l = NumberText(length);
+    const QString w = NumberText(width);
     fonts.Use(3, l.size() > w.size() ? l : w, r);
     const QFontMetrics fm = p.fontMetrics();
     p.drawText(Trunc((r.x() + Right(r) - fm.horizontalAdvance(l)) / 2.0), r.y() + 1 + fm.ascent(), l);
@@ -174,16 +165,16 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
         y += fm.height() + 2 * m;
     };
     const double area = g.Length * g.Width;
-    writeLine(u"图["_s + QString::number(index + 1) + u"] "_s + u"原材尺寸："_s + Text(g.Length) + u"×"_s +
-              Text(g.Width) + u"   切割张数："_s + QString::number(g.Count) + u"   利用率："_s +
+    writeLine(u"图["_s + QString::number(index + 1) + u"] "_s + u"原材尺寸："_s + NumberText(g.Length) + u"×"_s +
+              NumberText(g.Width) + u"   切割张数："_s + QString::number(g.Count) + u"   利用率："_s +
               QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)) + u"%"_s);
 
     // The parts lines, wrapped at the right edge; a wrapped line starts with an item.
     QString line = u"切割尺寸："_s;
     if (index >= 0 && size_t(index) < summary.EleCuts.size()) {
         for (const TEleCut& c : summary.EleCuts[size_t(index)]) {
-            const QString item = QString::number(c.No) + u"-"_s + Q(c.Name) + u"-"_s + Text(c.Length) + u"×"_s +
-                                 Text(c.Width) + u"×"_s + QString::number(c.Count) + u"  "_s;
+            const QString item = QString::number(c.No) + u"-"_s + Q(c.Name) + u"-"_s + NumberText(c.Length) + u"×"_s +
+                                 NumberText(c.Width) + u"×"_s + QString::number(c.Count) + u"  "_s;
             const QFontMetrics fm = p.fontMetrics();
             if (fm.horizontalAdvance(line) + fm.horizontalAdvance(item) + x0 > clipRight) {
                 writeLine(line);
