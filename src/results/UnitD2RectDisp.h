@@ -9,6 +9,7 @@
 // (UnitD2RectDraw.cpp, Qt Gui) take Qt types; the summary itself is standard C++.
 class QImage;
 class QPainter;
+class QPoint;
 class QTreeWidget;
 struct TShowSet;
 
@@ -81,13 +82,19 @@ public:
     static int DrawLayout(int index, int leftMm, const TShowSet& switches, int binW, int binL, double scale,
                           const TD2Rslt& summary, QPainter& canvas, const TD2RGene& layout, int pixelsPerMm, int topMm,
                           double textZoom = 1);
+    // The sheet alone, its top-left corner at topLeft: the parts with their
+    // labels and the leftovers; returns the pixel row of its bottom edge.
+    static int DrawSheet(const TShowSet& switches, int binW, int binL, double scale, QPainter& canvas,
+                         const TD2RGene& layout, int pixelsPerMm, QPoint topLeft, double textZoom = 1);
     // Layout `index` drawn as the main window shows it large, on a picture
     // `width` pixels wide (the sheet spans it less 10 pixels) and as high as
     // the drawing; scale, when given, receives the millimetres per pixel.
     // The same picture serves the report and printing. Empty for a layout of
-    // no size.
+    // no size. pixelRatio > 1 draws the same picture with that many times the
+    // pixels (its device pixel ratio), sharper on paper.
     static QImage LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt& summary, const TShowSet& switches,
-                                const TD2RPrm& prm, int width, int pixelsPerMm, double* scale = nullptr);
+                                const TD2RPrm& prm, int width, int pixelsPerMm, double* scale = nullptr,
+                                double pixelRatio = 1);
     // The width of the large picture its texts are sized for.
     static constexpr int StartWidth = 500;
 

@@ -21,17 +21,8 @@ void AddRow(QTreeWidget* tree, const QStringList& cells)
 void TD2Result::FillResult(QTreeWidget* tree, const TD2Rslt& r, bool showPrice)
 {
     tree->clear();
-    AddRow(tree, {u"成品面积："_s, QString::fromStdString(FixedText(r.EleArea / 1000000, 1)) + u"㎡"_s, u"原材面积："_s,
-                  QString::fromStdString(FixedText(r.RawArea / 1000000, 1)) + u"㎡"_s, u"净出材率："_s,
-                  QString::fromStdString(FixedText(r.Uti * 100, 1)) + u"%"_s});
-    AddRow(tree, {u"原材用量："_s, QString::number(r.RawCount) + u" 张"_s, QString(), QString(),
-                  showPrice ? u"价格合计："_s : QString(),
-                  showPrice ? QString::fromStdString(FixedText(r.Price, 1)) : QString()});
-    AddRow(tree, {u"原材名称"_s, u"原材尺寸"_s, u"切割张数"_s, QString(), QString(), QString()});
-    int n = 0;
-    for (const TUseRaw& u : r.UseRaws)
-        AddRow(tree, {QString::number(++n) + u"# "_s + Q(u.Name), Q(u.Size), QString::number(u.Count), QString(),
-                      QString(), QString()});
+    for (const QStringList& row : SummaryRows(r, showPrice))
+        AddRow(tree, row);
     tree->expandAll();
 }
 

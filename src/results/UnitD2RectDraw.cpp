@@ -77,6 +77,14 @@ private:
     const QFont* m_set = nullptr;
 };
 
+// The device in the painter's units: a picture of device pixel ratio 2 has
+// half as many of them as pixels.
+QSize PaintedSize(const QPaintDevice& d)
+{
+    const double ratio = std::max(1.0, d.devicePixelRatioF());
+    return {int(d.width() / ratio), int(d.height() / ratio)};
+}
+
 // The part of a rectangle that can show on the picture, with a margin so
 // that edges cut off here stay outside it: a hostile plan may hold
 // rectangles of billions of pixels.
@@ -85,7 +93,7 @@ QRect Visible(const QPainter& p, QRect r)
     // A part narrower than a pixel is still drawn, as a line.
     r.setWidth(std::max(1, r.width()));
     r.setHeight(std::max(1, r.height()));
-    const QRect area = p.device() ? QRect(0, 0, p.device()->width(), p.device()->height()) : r;
+    const QRect area = p.device() ? QRect(QPoint(0, 0), PaintedSize(*p.device())) : r;
     return r.intersected(area.adjusted(-4, -4, 4, 4));
 }
 
@@ -157,7 +165,8 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
     p.setBrush(Qt::white);
     const int x0 = leftMm * m;
     int y = topMm * m;
-    const int clipRight = p.hasClipping() ? p.clipBoundingRect().toRect().right() : p.device()->width() - 1;
+    const int clipRight =
+        p.hasClipping() ? p.clipBoundingRect().toRect().right() : PaintedSize(*p.device()).width() - 1;
 
     const auto writeLine = [&](const QString& text) {
         const QFontMetrics fm = p.fontMetrics();
@@ -187,6 +196,23 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
     if (!line.isEmpty())
         writeLine(line);
 
+    const int bottom = DrawSheet(sw, binW, binL, scale, p, g, pixelsPerMm, QPoint(x0, y), textZoom);
+    p.restore();
+    return bottom;
+}
+
+int TD2Result::DrawSheet(const TShowSet& sw, int binW, int binL, double scale, QPainter& p, const TD2RGene& g,
+                         int pixelsPerMm, QPoint topLeft, double textZoom)
+{
+    const int m = pixelsPerMm;
+    const int x0 = topLeft.x();
+    const int y = topLeft.y();
+    // A pixel on the screen; on paper about a fifth of a millimetre, which prints.
+    const QPen outline(Qt::black, std::max(1, m / 5));
+    p.save();
+    p.setFont(DefaultFont(8));
+    p.setPen(outline);
+    p.setBrush(Qt::white);
     DrawBox(p, Visible(p, QRect(x0, y, Trunc(g.Length / scale), Trunc(g.Width / scale))));
     const int bottom = y + Trunc(g.Width / scale);
 
@@ -245,7 +271,7 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
             if (shown.isEmpty())
                 continue;
             Hatch(p, shown, m);
-            p.setPen(QPen(Qt::black, 1));
+            p.setPen(outline);
             DrawBox(p, shown);
             if (rc.Length > binL && rc.Width > binW)
                 SizesAlongEdges(p, fonts, r, rc.Length, rc.Width);
@@ -294,7 +320,7 @@ std::string TD2Result::ThumbnailCaption(int index, const TD2RGene& g)
 }
 
 QImage TD2Result::LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt& summary, const TShowSet& switches,
-                                const TD2RPrm& prm, int width, int pixelsPerMm, double* scale)
+                                const TD2RPrm& prm, int width, int pixelsPerMm, double* scale, double pixelRatio)
 {
     const double mmPerPixel = layout.Length / std::max(1, width - 10);
     if (scale)
@@ -320,11 +346,30 @@ QImage TD2Result::LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt
                             textZoom);
     }
     const int height = std::clamp(bottom + Trunc(prm.EdgB / mmPerPixel) + 10, 1, Highest);
-    QImage picture(width, height, QImage::Format_RGB32);
+    const double ratio = std::clamp(pixelRatio, 1.0, 4.0);
+    QImage picture(Trunc(width * ratio), Trunc(height * ratio), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     {
         QPainter p(&picture);
         DrawLayout(index, 1, switches, prm.BinW, prm.BinL, mmPerPixel, summary, p, layout, pixelsPerMm, 1, textZoom);
     }
     return picture;
+}
+
+QList<QStringList> SummaryRows(const TD2Rslt& r, bool showPrice)
+{
+    QList<QStringList> rows;
+    rows.append({u"成品面积："_s, QString::fromStdString(FixedText(r.EleArea / 1000000, 1)) + u"㎡"_s, u"原材面积："_s,
+                 QString::fromStdString(FixedText(r.RawArea / 1000000, 1)) + u"㎡"_s, u"净出材率："_s,
+                 QString::fromStdString(FixedText(r.Uti * 100, 1)) + u"%"_s});
+    rows.append({u"原材用量："_s, QString::number(r.RawCount) + u" 张"_s, QString(), QString(),
+                 showPrice ? u"价格合计："_s : QString(),
+                 showPrice ? QString::fromStdString(FixedText(r.Price, 1)) : QString()});
+    rows.append({u"原材名称"_s, u"原材尺寸"_s, u"切割张数"_s, QString(), QString(), QString()});
+    int n = 0;
+    for (const TUseRaw& u : r.UseRaws)
+        rows.append({QString::number(++n) + u"# "_s + Q(u.Name), Q(u.Size), QString::number(u.Count), QString(),
+                     QString(), QString()});
+    return rows;
 }
