@@ -12,6 +12,7 @@
 #include "project/FileType.h"
 #include "project/UnitFileOpt.h"
 #include "reports/LayoutDocument.h"
+#include "reports/LayoutReport.h"
 #include "reports/TableFile.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSoundEffect>
@@ -311,6 +313,10 @@ void TfrmMain::BuildActions()
     connect(tlPrint, &QAction::triggered, this, [this] { RunCommand([this] { tlPrintClick(); }); });
     popExportPdf = make(u"导出PDF"_s);
     connect(popExportPdf, &QAction::triggered, this, [this] { RunCommand([this] { popExportPdfClick(); }); });
+    popExportPBT = make(u"导出切割排版图"_s);
+    connect(popExportPBT, &QAction::triggered, this, [this] { RunCommand([this] { popExportPBTClick(); }); });
+    // The tool button's own click is the layout report; its arrow the other exports.
+    connect(tlExcel, &QAction::triggered, popExportPBT, &QAction::trigger);
     N18 = make(u"按排版图顺序导出切割尺寸"_s);
     connect(N18, &QAction::triggered, this, [this] { RunCommand([this] { N18Click(); }); });
     popExpBin = make(u"导出余料尺寸"_s);
@@ -377,7 +383,9 @@ void TfrmMain::BuildMenus()
     connect(printAll, &QAction::triggered, tlPrint, &QAction::trigger);
 
     QMenu* report = bar->addMenu(u"报表(&R)"_s);
-    later(report, u"导出排版图"_s);
+    QAction* o2 = report->addAction(u"导出排版图"_s);
+    o2->setObjectName(u"O2"_s);
+    connect(o2, &QAction::triggered, popExportPBT, &QAction::trigger);
     report->addSeparator();
     report->addAction(popExpBin);
     report->addAction(popExpNoCut);
@@ -419,7 +427,7 @@ void TfrmMain::BuildToolBar()
     bar->addAction(tlPrint);
 
     auto* exportMenu = new QMenu(this);
-    exportMenu->addAction(u"导出切割排版图"_s)->setEnabled(false);
+    exportMenu->addAction(popExportPBT);
     exportMenu->addSeparator();
     exportMenu->addAction(N18);
     exportMenu->addAction(popExportPdf);
@@ -428,10 +436,8 @@ void TfrmMain::BuildToolBar()
     exportMenu->addAction(popExpBin);
     tlExcel->setMenu(exportMenu);
     bar->addAction(tlExcel);
-    // Until the layout report, the button's own command, is there, a click
-    // opens the menu of the exports that are.
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(tlExcel)))
-        b->setPopupMode(QToolButton::InstantPopup);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
 
     auto* draw = new QToolButton(bar);
     draw->setObjectName(u"ToolButton5"_s);
@@ -904,9 +910,64 @@ void TfrmMain::popExportPdfClick()
     const QString path = Dialogs().SaveFileName(u"PDF (*.pdf *.PDF)"_s, u"pdf"_s);
     if (path.isEmpty())
         return;
+    const auto progress = ExportProgress(u"正在生成PDF文件..."_s);
+    bool stopped = false;
+    const QByteArray pdf = TLayoutDocument::Pdf(CurSchame, CurRslt, ShowCfg, RunPrm, [&](int done, int total) {
+        stopped = !progress(done, total);
+        return !stopped;
+    });
+    if (stopped)
+        return;
     QString error;
-    if (!SaveWhole(path, TLayoutDocument::Pdf(CurSchame, CurRslt, ShowCfg, RunPrm), &error))
+    if (!SaveWhole(path, pdf, &error))
         ShowError(error);
+}
+
+std::function<bool(int, int)> TfrmMain::ExportProgress(const QString& caption)
+{
+    // Shown only when the work takes longer than a second; Cancel stops it.
+    auto dialog = std::make_shared<QProgressDialog>(caption, u"取消"_s, 0, 1, this);
+    dialog->setWindowTitle(u"信息提示"_s);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(1000);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    return [dialog](int done, int total) {
+        if (dialog->maximum() != total)
+            dialog->setMaximum(total);
+        dialog->setValue(done);
+        if (done >= total)
+            dialog->close();
+        return !dialog->wasCanceled();
+    };
+}
+
+void TfrmMain::popExportPBTClick()
+{
+    const QString path = Dialogs().SaveFileName(TableFilter, u"xls"_s);
+    if (path.isEmpty())
+        return;
+    const auto fail = [this](const QString& reason = QString()) {
+        ShowInfo(u"保存Excel文件出现异常！"_s + (reason.isEmpty() ? QString() : u"\n"_s + reason));
+    };
+    QStringList captions;
+    const QList<QStringList> summaryRows = ListTable(*treeResult, captions);
+    if (summaryRows.isEmpty() || CurSchame.empty()) {
+        fail();
+        return;
+    }
+    const auto progress = ExportProgress(u"正在导出排版图..."_s);
+    auto pictures = LayoutReport::Pictures(CurSchame, CurRslt, ShowCfg, RunPrm, progress);
+    progress(int(CurSchame.size()), int(CurSchame.size()));
+    if (!pictures)
+        return;
+    // As before the export, whichever layout was shown: the first.
+    if (lstGrapSmall->count() > 0)
+        lstGrapSmall->setCurrentRow(0);
+    const std::optional<TSheet> sheet = LayoutReport::Sheet(summaryRows, std::move(*pictures));
+    QString error;
+    if (!sheet || !WriteSheetFile(path, *sheet, &error))
+        fail(error);
 }
 
 void TfrmMain::N18Click()

@@ -87,6 +87,7 @@ public:
     QAction* tlLabel;
     QAction* tlSetting;
     QAction* N3;           // 另存为
+    QAction* popExportPBT; // 导出切割排版图
     QAction* N18;          // 按排版图顺序导出切割尺寸
     QAction* popExportPdf; // 导出PDF
     QAction* popExpBin;    // 导出余料尺寸
@@ -116,6 +117,9 @@ public:
     // without a printer a PDF file; popExportPdfClick always a PDF file.
     void tlPrintClick();
     void popExportPdfClick();
+    // The layout report: the summary, the sheets used and a picture of every
+    // layout, as .xls or .xlsx; afterwards the first layout is shown.
+    void popExportPBTClick();
     void popExpNoCutClick();
     // The calculation: collects the lists, runs the worker under the progress
     // dialog, and shows the new plan when it is taken.
@@ -164,6 +168,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A progress callback for an export (done, total): its dialog shows
+    // after a second; false once the user cancelled.
+    std::function<bool(int, int)> ExportProgress(const QString& caption);
     void PostResult(TD2Rect* worker);
     void ExportResultList(const QTreeWidget& list);
     void StopWorkers();

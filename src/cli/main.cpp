@@ -6,7 +6,9 @@
 #include "optimizer/UnitD2Rect.h"
 #include "project/UnitFileOpt.h"
 #include "reports/LayoutDocument.h"
+#include "reports/LayoutReport.h"
 #include "reports/TableFile.h"
+#include "results/QtTexts.h"
 #include "results/UnitD2RectDisp.h"
 
 #include <QCoreApplication>
@@ -34,7 +36,7 @@ const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations
                           "                     [--priority utilization|layouts|price]\n"
                           "       kavo summary FILE.FBL [--json]\n"
                           "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls|OUT.xlsx\n"
-                          "       kavo report FILE.FBL -o OUT.pdf\n"
+                          "       kavo report FILE.FBL -o OUT.xls|OUT.xlsx|OUT.pdf\n"
                           "       kavo init-db PATH\n";
 
 class BadInput final : public std::runtime_error {
@@ -308,7 +310,8 @@ int Export(const QStringList& args)
     return 0;
 }
 
-// The printed document of a plan, a page per layout, as a PDF file.
+// The layout report as a workbook (.xls, .xlsx), or the printed document
+// of the plan, a page per layout, as a PDF file.
 int Report(const QStringList& args)
 {
     QString in, out;
@@ -325,15 +328,23 @@ int Report(const QStringList& args)
         }
     }
     if (in.isEmpty() || out.isEmpty())
-        Fail(u"report: a project file and -o OUT.pdf are needed"_s);
-    if (!out.endsWith(u".pdf"_s, Qt::CaseInsensitive))
-        Fail(u"report: "_s + out + u": the report is written as PDF; name the file *.pdf"_s);
+        Fail(u"report: a project file and -o OUT.xls, OUT.xlsx or OUT.pdf are needed"_s);
+    const bool pdf = out.endsWith(u".pdf"_s, Qt::CaseInsensitive);
+    if (!pdf && !out.endsWith(u".xls"_s, Qt::CaseInsensitive) && !out.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        Fail(u"report: "_s + out + u": name the file *.xls, *.xlsx (the layout report) or *.pdf (the printed pages)"_s);
     const Project p = Load(in);
     if (p.Plan.empty())
         Fail(in + u": the project holds no plan"_s);
     const TD2Rslt r = TD2Result::BuildRslt(p.Plan, p.Prm, p.Parts);
     QString error;
-    if (!SaveWhole(out, TLayoutDocument::Pdf(p.Plan, r, TShowSet{}, p.Prm), &error))
+    if (pdf) {
+        if (!SaveWhole(out, TLayoutDocument::Pdf(p.Plan, r, TShowSet{}, p.Prm), &error))
+            Fail(error);
+        return 0;
+    }
+    auto pictures = LayoutReport::Pictures(p.Plan, r, TShowSet{}, p.Prm);
+    const std::optional<TSheet> sheet = LayoutReport::Sheet(SummaryRows(r, false), std::move(*pictures));
+    if (!sheet || !WriteSheetFile(out, *sheet, &error))
         Fail(error);
     return 0;
 }

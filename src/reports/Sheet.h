@@ -51,7 +51,7 @@ struct TSheetPicture {
 struct TSheet {
     QString Name = QStringLiteral("Sheet1");
     QString FontName = QStringLiteral("宋体");
-    double DefaultPoints = 11; // the font of cells not listed
+    double DefaultPoints = 11;          // the font of cells not listed
     std::map<int, double> ColumnWidths; // column -> width in characters, as the spreadsheet shows it
     std::map<int, double> RowHeights;   // row -> height in points
     QList<TSheetCell> Cells;            // at most one per row and column, in any order

@@ -21,6 +21,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,6 +82,45 @@ void WriteJob(const QString& path, bool withUncut = false)
     g.EleArea = 2 * 800 * 600 + 1000 * 500;
     g.MaxBin = 2440 * 723;
     TD2File::SaveProject(sheets, parts, path, {g}, JobPrm());
+}
+
+// A project of one sheet type and a plan of three different layouts, the
+// first cut twice.
+void WriteThreeLayouts(const QString& path)
+{
+    const TD2RRawArr sheets = {{1, "白玻", "-1", "", 35, 2440, 1830, 10, 0}};
+    const TD2REleArr parts = {
+        {1, "门", "左", 800, 600, 4, 1}, {2, "窗", "", 1000, 500, 2, 1}, {3, "柜", "", 1200, 900, 1, 1}};
+    const auto layout = [](int count, const TD2REleLay& eles) {
+        TD2RGene g;
+        g.Name = "白玻";
+        g.DbID = "-1";
+        g.Length = 2440;
+        g.Width = 1830;
+        g.Count = count;
+        g.Price = 35;
+        g.Eles = eles;
+        for (const TRectEle& e : eles)
+            g.EleArea += e.Length * e.Width;
+        return g;
+    };
+    const TD2RSchame plan = {layout(2, {{0, 1, "门", "左", 0, 0, 800, 600}, {0, 1, "门", "左", 803.5, 0, 800, 600}}),
+                             layout(1, {{1, 2, "窗", "", 0, 0, 1000, 500}, {1, 2, "窗", "", 0, 503.5, 1000, 500}}),
+                             layout(1, {{2, 3, "柜", "", 0, 0, 1200, 900}})};
+    TD2File::SaveProject(sheets, parts, path, plan, JobPrm());
+}
+
+// What other programs read from a workbook: cells, merges, widths, heights
+// and pictures (tests/reports/sheet_facts.py).
+QJsonObject SheetFacts(const QString& path)
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {QStringLiteral(KAVO_TEST_DATA) + u"/../reports/sheet_facts.py"_s, path});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        qWarning("%s", python.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 // Types into the current cell of a list as a user does: the first key opens
@@ -521,6 +563,107 @@ private slots:
         });
         w.tlPrint->trigger();
         QVERIFY(previewed);
+    }
+
+    void theLayoutReportInBothFormats_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Excel 97-2003") << u"排版图.xls"_s;
+        QTest::newRow("Excel workbook") << u"排版图.xlsx"_s;
+    }
+
+    // The report of a plan of three layouts and one sheet type: the sheet
+    // used in row 7, "切割排版图" merged over row 8, borders through row 8,
+    // and the pictures in rows 9 to 11, each row as high as its picture;
+    // the price total is left out, and the first layout is shown after.
+    void theLayoutReportInBothFormats()
+    {
+        QFETCH(QString, file);
+        TfrmMain& w = Start();
+        const QString path = m_box->Home.Path() + u"/"_s + file;
+        // No plan yet: the message comes after the file dialog, nothing is written.
+        m_box->Dialogs.Files = {path};
+        w.popExportPBT->trigger();
+        QCOMPARE(m_box->Dialogs.FileDialogs.size(), 1);
+        QCOMPARE(m_box->Dialogs.Infos, QStringList{u"保存Excel文件出现异常！"_s});
+        QVERIFY(!QFile::exists(path));
+
+        const QString job = m_box->Home.Path() + u"/三图.FBL"_s;
+        WriteThreeLayouts(job);
+        QVERIFY(w.OpenProject(job));
+        w.Config.rawShowPrice = 1;
+        w.OutResult();
+        QCOMPARE(w.treeResult->topLevelItem(1)->text(4), u"价格合计："_s);
+        w.lstGrapSmall->setCurrentRow(2);
+        m_box->Dialogs.Files = {path};
+        w.tlExcel->trigger(); // the button itself, not its arrow
+        QCOMPARE(m_box->Dialogs.Suffixes.back(), u"xls"_s);
+        QVERIFY(m_box->Dialogs.FileDialogs.back().contains(u"*.xlsx"_s));
+        QCOMPARE(m_box->Dialogs.Infos.size(), 1);
+        QCOMPARE(w.lstGrapSmall->currentRow(), 0);
+        QCOMPARE(w.SelLayout, 0);
+
+        const QJsonObject facts = SheetFacts(path);
+        QVERIFY(!facts.isEmpty());
+        QCOMPARE(facts[u"warnings"_s].toString(), QString());
+        const QJsonObject cells = facts[u"cells"_s].toObject();
+        const auto row0 = [&](int col) { return w.treeResult->topLevelItem(0)->text(col); };
+        const struct {
+            const char* cell;
+            QJsonValue value;
+            const char* align;
+            bool bold;
+        } expected[] = {
+            {"A1", u"[卡沃]软件排版图"_s, "center", true}, {"A2", u"报表汇总"_s, "general", true},
+            {"A3", u"成品面积："_s, "right", false},       {"B3", row0(1), "general", false},
+            {"C3", u"原材面积："_s, "right", false},       {"D3", row0(3), "general", false},
+            {"A4", u"净出材率："_s, "right", false},       {"B4", row0(5), "general", false},
+            {"C4", u"原材用量："_s, "right", false},       {"D4", u"4 张"_s, "general", false},
+            {"A5", u"原材列表"_s, "general", true},        {"A6", u"原材名称"_s, "center", false},
+            {"B6", u"原材尺寸"_s, "center", false},        {"C6", u"切割张数"_s, "center", false},
+            {"D6", QJsonValue::Null, "general", false},    {"A7", u"1# 白玻"_s, "center", false},
+            {"B7", u"2440×1830"_s, "center", false},       {"C7", 4.0, "center", false},
+            {"A8", u"切割排版图"_s, "general", true},
+        };
+        for (const auto& e : expected) {
+            const QJsonObject cell = cells[QLatin1String(e.cell)].toObject();
+            QVERIFY2(cell[u"value"_s] == e.value, e.cell);
+            QVERIFY2(cell[u"align"_s].toString() == QLatin1String(e.align), e.cell);
+            QVERIFY2(cell[u"bold"_s].toBool() == e.bold, e.cell);
+        }
+        QCOMPARE(cells[u"A1"_s][u"size"_s].toDouble(), 16.0);
+        QCOMPARE(facts[u"merged"_s].toArray(), (QJsonArray{u"A1:D1"_s, u"A2:D2"_s, u"A5:D5"_s, u"A8:D8"_s}));
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const int row = QStringView(it.key()).mid(1).toInt();
+            const bool bordered = row <= 8 && it.key().front() <= u'D';
+            QVERIFY2((it.value()[u"border"_s].toString() == u"thin"_s) == bordered, qPrintable(it.key()));
+            QVERIFY2(!bordered || it.value()[u"auto"_s].toBool(), qPrintable(it.key()));
+            QVERIFY2(!it.value()[u"value"_s].toString().contains(u"价格"_s), qPrintable(it.key()));
+        }
+        for (const QString& column : {u"A"_s, u"B"_s, u"C"_s, u"D"_s}) {
+            const double width = facts[u"widths"_s][column].toDouble();
+            QVERIFY2(width >= 18 && width < 18.75, qPrintable(column));
+        }
+        const QJsonArray pictures = facts[u"pictures"_s].toArray();
+        QCOMPARE(pictures.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString row = QString::number(9 + i);
+            QCOMPARE(pictures[i][u"from"_s].toString(), u"A"_s + row);
+            QVERIFY(pictures[i][u"to"_s].toString().endsWith(row));
+            QVERIFY2(pictures[i][u"bottom"_s].toDouble() > 0.98, qPrintable(row));
+            QVERIFY(facts[u"heights"_s][row].toDouble() > 100);
+        }
+
+        // A folder that is not there: the message with the reason, no file.
+        const QString nowhere = m_box->Home.Path() + u"/none/"_s + file;
+        m_box->Dialogs.Files = {nowhere};
+        w.popExportPBT->trigger();
+        QCOMPARE(m_box->Dialogs.Infos.size(), 2);
+        QVERIFY(m_box->Dialogs.Infos.back().startsWith(u"保存Excel文件出现异常！\n"_s));
+        QVERIFY(!QFile::exists(nowhere));
+        // Cancelled: nothing.
+        w.popExportPBT->trigger();
+        QCOMPARE(m_box->Dialogs.Infos.size(), 2);
     }
 
     void aProjectWithoutAPlanAndNewLeaveNothingStale()

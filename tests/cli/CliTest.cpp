@@ -232,7 +232,8 @@ TEST_F(KavoTool, ExportWritesTheListsAsSpreadsheetText)
 }
 
 // The printed document as a PDF: a page per layout, its text readable by
-// another program; a project without a plan or a name that is no PDF is refused.
+// another program; the layout report as a workbook; a project without a plan
+// or a name of another kind is refused.
 TEST_F(KavoTool, ReportWritesAPageForEveryLayout)
 {
     const QString in = Path(u"in.FBL"_s);
@@ -255,9 +256,22 @@ TEST_F(KavoTool, ReportWritesAPageForEveryLayout)
     ASSERT_TRUE(text.waitForFinished());
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(u"切割张数"_s));
 
+    // The layout report as a workbook in either format, as another program reads it.
+    for (const QString& name : {u"report.xls"_s, u"report.xlsx"_s}) {
+        const QString book = Path(name);
+        const Result written = Kavo({u"report"_s, planned, u"-o"_s, book});
+        ASSERT_EQ(written.Status, 0) << written.Err.constData();
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s, {QStringLiteral(KAVO_TEST_DATA "/../reports/sheet_facts.py"), book});
+        ASSERT_TRUE(python.waitForFinished(120000));
+        const QJsonObject facts = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        EXPECT_EQ(facts[u"cells"_s][u"A1"_s][u"value"_s].toString(), u"[卡沃]软件排版图"_s) << name.toStdString();
+        EXPECT_EQ(facts[u"pictures"_s].toArray().size(), layouts) << name.toStdString();
+    }
+
     Write(u"bare.FBL"_s, Job());
     for (const QStringList& bad : {QStringList{u"report"_s, Path(u"bare.FBL"_s), u"-o"_s, Path(u"x.pdf"_s)},
-                                   QStringList{u"report"_s, planned, u"-o"_s, Path(u"x.xls"_s)}}) {
+                                   QStringList{u"report"_s, planned, u"-o"_s, Path(u"x.txt"_s)}}) {
         const Result refused = Kavo(bad);
         EXPECT_EQ(refused.Status, 2);
         EXPECT_EQ(refused.Err.count('\n'), 1) << refused.Err.constData();
