@@ -73,6 +73,8 @@ std::optional<TSheet> Sheet(const QList<QStringList>& summaryRows, QList<TSheetP
             sheet.At(r, c).Look.Border = true;
     for (int c = 0; c < 4; ++c)
         sheet.ColumnWidths[c] = 18;
+    // The pictures are as wide as the four columns: printed, they take the page's width.
+    sheet.FitToPagesWide = 1;
 
     const auto put = [&](int row, int col, const TCellValue& value) { sheet.At(row, col).Value = value; };
     const auto heading = [&](int row, const QString& caption, double points) {

@@ -57,6 +57,8 @@ struct TSheet {
     QList<TSheetCell> Cells;            // at most one per row and column, in any order
     QList<TSheetRange> Merges;
     QList<TSheetPicture> Pictures; // in this order in the file
+    // Printed on A4 portrait, shrunk to this many pages across (0: full size).
+    int FitToPagesWide = 0;
 
     // The cell at row, col, made (empty, default look) when missing.
     TSheetCell& At(int row, int col)

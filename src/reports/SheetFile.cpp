@@ -79,6 +79,9 @@ bool WriteXlsxSheet(const QString& path, const TSheet& sheet, QString* error)
     if (!ws) // a name the format refuses keeps the default
         ws = workbook_add_worksheet(book, nullptr);
     TFormats formats(book, sheet);
+    worksheet_set_paper(ws, 9); // A4
+    if (sheet.FitToPagesWide > 0)
+        worksheet_fit_to_pages(ws, uint16_t(sheet.FitToPagesWide), 0);
 
     for (const auto& [col, width] : sheet.ColumnWidths)
         worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr);

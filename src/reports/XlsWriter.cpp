@@ -41,6 +41,11 @@ constexpr quint16 RExtSst = 0x00FF;
 constexpr quint16 RDefRowHeight = 0x0225;
 constexpr quint16 RWsBool = 0x0081;
 constexpr quint16 RDefColWidth = 0x0055;
+constexpr quint16 RHeader = 0x0014;
+constexpr quint16 RFooter = 0x0015;
+constexpr quint16 RHCenter = 0x0083;
+constexpr quint16 RVCenter = 0x0084;
+constexpr quint16 RSetup = 0x00A1;
 constexpr quint16 RColInfo = 0x007D;
 constexpr quint16 RDimensions = 0x0200;
 constexpr quint16 RRow = 0x0208;
@@ -689,7 +694,29 @@ void Worksheet(TBiff& out, const TSheet& sheet, const TBook& book)
     out.U16(0);
     out.U16(quint16(book.DefaultRowTwips));
     out.End();
-    Simple16(out, RWsBool, 0x04C1);
+    // Outline symbols shown, summaries below and right, page breaks shown;
+    // fitted to the page width when asked.
+    Simple16(out, RWsBool, quint16(0x04C1 | (sheet.FitToPagesWide > 0 ? 0x0100 : 0)));
+    // The page: no header or footer, A4 portrait, and the fit.
+    for (quint16 empty : {RHeader, RFooter}) {
+        out.Begin(empty);
+        out.End();
+    }
+    Simple16(out, RHCenter, 0);
+    Simple16(out, RVCenter, 0);
+    out.Begin(RSetup);
+    out.U16(9);   // A4
+    out.U16(100); // scale
+    out.U16(1);   // first page number
+    out.U16(quint16(std::clamp(sheet.FitToPagesWide, 0, 32767)));
+    out.U16(0);      // as many pages down as it takes
+    out.U16(0x0002); // portrait; the paper fields count
+    out.U16(600);
+    out.U16(600);
+    out.F64(0.3); // header and footer margins, inches
+    out.F64(0.3);
+    out.U16(1); // copies
+    out.End();
     Simple16(out, RDefColWidth, 8);
     for (const auto& [col, chars] : sheet.ColumnWidths) {
         if (!InSheet(0, col))

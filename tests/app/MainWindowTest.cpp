@@ -644,6 +644,8 @@ private slots:
             const double width = facts[u"widths"_s][column].toDouble();
             QVERIFY2(width >= 18 && width < 18.75, qPrintable(column));
         }
+        // Printed on A4, as wide as the page.
+        QCOMPARE(facts[u"page"_s].toObject(), (QJsonObject{{u"pages_wide"_s, 1}, {u"paper"_s, u"A4"_s}}));
         const QJsonArray pictures = facts[u"pictures"_s].toArray();
         QCOMPARE(pictures.size(), 3);
         for (int i = 0; i < 3; ++i) {

@@ -3,7 +3,8 @@
 .xls through xlrd (formatting_info) and Gnumeric's ssconvert for the
 pictures, .xlsx through openpyxl. Cells are named as the spreadsheet names
 them ("A1"); a picture by the cells of its corners and how far down its last
-row its bottom edge reaches (1.0: the row's bottom).
+row its bottom edge reaches (1.0: the row's bottom); the page by its paper
+and the number of pages across the sheet is fitted to (0: not fitted).
 """
 import json
 import os
@@ -22,14 +23,17 @@ def name(row, col):
     return f"{letters}{row + 1}"
 
 
-def xls_pictures(path):
+def xls_gnumeric(path):
     seen = xls_probe.gnumeric(path)
+    fit = seen.get("fit") or {}
+    page = {"pages_wide": fit.get("cols", 0) if fit.get("type") == "size_fit" else 0,
+            "paper": "A4" if (seen.get("paper") or "").startswith("iso_a4") else seen.get("paper")}
     pictures = []
     for image in seen.get("images", []):
         bound = image["bound"]
         first, last = bound.split(":") if ":" in bound else (bound, bound)
         pictures.append({"from": first, "to": last, "bottom": image["offset"][3]})
-    return pictures, "\n".join(seen["warnings"])
+    return pictures, "\n".join(seen["warnings"]), page
 
 
 def read_xls(path):
@@ -61,7 +65,7 @@ def read_xls(path):
         facts["widths"][name(0, c)[:-1]] = info.width / 256
     for r, info in ws.rowinfo_map.items():
         facts["heights"][str(r + 1)] = info.height / 20
-    facts["pictures"], facts["warnings"] = xls_pictures(path)
+    facts["pictures"], facts["warnings"], facts["page"] = xls_gnumeric(path)
     return facts
 
 
@@ -92,6 +96,10 @@ def read_xlsx(path):
                 "auto": all(getattr(s.color, "auto", None) in (None, True) or s.color is None
                             for s in (b.left, b.right, b.top, b.bottom)),
             }
+    fit = ws.sheet_properties.pageSetUpPr is not None and ws.sheet_properties.pageSetUpPr.fitToPage
+    wide = ws.page_setup.fitToWidth
+    facts["page"] = {"pages_wide": (1 if wide is None else int(wide)) if fit else 0,  # 1 when left out
+                     "paper": "A4" if str(ws.page_setup.paperSize) == "9" else ws.page_setup.paperSize}
     for key, dim in ws.column_dimensions.items():
         if dim.width:
             facts["widths"][key] = dim.width

@@ -6,8 +6,9 @@ xls_probe.py FILE [--gnumeric]
   container  olefile: the streams, the DIFAT sectors and any defects
   xlrd       cells with their font, alignment and borders, merged ranges,
              column widths, row heights, and what xlrd logged
-  gnumeric   (with --gnumeric) ssconvert's copy: its warnings, the cells and
-             the pictures with their anchors and the MD5 of their bytes
+  gnumeric   (with --gnumeric) ssconvert's copy: its warnings, the cells,
+             the pictures with their anchors and the MD5 of their bytes, and
+             the page set-up (the fit to pages, the paper)
 """
 
 import base64
@@ -109,8 +110,12 @@ def gnumeric(path):
             "offset": [float(v) for v in image.get("ObjectOffset", "").split()],
             "md5": stored.get(content.get("name")) if content is not None else None,
         })
+    scale = sheet.find(f"{GNM}PrintInformation/{GNM}Scale")
+    fit = {"type": scale.get("type"), "cols": int(scale.get("cols", "0")),
+           "rows": int(scale.get("rows", "0"))} if scale is not None else None
+    paper = sheet.find(f"{GNM}PrintInformation/{GNM}paper")
     return {"status": 0, "warnings": warnings(run.stderr), "sheet": sheet.find(f"{GNM}Name").text,
-            "cells": cells, "images": images}
+            "cells": cells, "images": images, "fit": fit, "paper": paper.text if paper is not None else None}
 
 
 def main():
