@@ -32,9 +32,9 @@ TSheetPicture Picture(int index, const TD2RGene& layout, const TD2Rslt& summary,
     shown.Width = PictureWidth;
     shown.Height = int(std::lround(image.height() / PicturePixelRatio));
     if (RowPoints(shown.Height) > HighestRow) {
-        const double fit = HighestRow / RowPoints(shown.Height);
-        shown.Width = std::max(1, int(shown.Width * fit));
-        shown.Height = std::max(1, int(shown.Height * fit));
+        const int height = std::max(1, int(HighestRow / RowPoints(1)));
+        shown.Width = std::max(1, int(std::lround(double(shown.Width) * height / shown.Height)));
+        shown.Height = height;
     }
     // The drawing has few colours: a palette makes the file far smaller.
     const QImage few = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);

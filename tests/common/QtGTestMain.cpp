@@ -1,13 +1,19 @@
 // GoogleTest with a Qt application object, for code that loads Qt plugins
-// (the database driver) or needs an event loop.
-
-#include <QCoreApplication>
+// (the database driver) or needs an event loop; a Gui one for code that draws.
 
 #include <gtest/gtest.h>
 
+#ifdef KAVO_GTEST_GUI
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#endif
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

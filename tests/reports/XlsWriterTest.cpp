@@ -2,6 +2,7 @@
 // (through xls_probe.py) and Gnumeric's ssconvert.
 
 #include "reports/XlsWriter.h"
+#include "common/QtPrinters.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -23,11 +24,6 @@
 using namespace Qt::StringLiterals;
 
 // Readable failures.
-void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 void PrintTo(const QJsonArray& a, std::ostream* os)
 {
     *os << QJsonDocument(a).toJson(QJsonDocument::Compact).toStdString();
