@@ -138,4 +138,25 @@ FROM fxYuliao y
 JOIN fxYlinfo i ON i.ylID = y.ylID
 LEFT JOIN fxYlCate c ON c.cateID = i.cateID;
 
-PRAGMA user_version = 1;
+-- The journal of stock bookings: one entry per booking of a plan, with the
+-- rows it changed, so that a booking can be recognised and undone exactly.
+CREATE TABLE fxKcLog (
+    logID INTEGER PRIMARY KEY,
+    logTime TEXT,
+    kind TEXT,
+    project TEXT,
+    planKey TEXT,
+    undone INTEGER DEFAULT 0
+) STRICT;
+
+-- tableName: fxYlinfo (rowID a ylID) or fxYuliao (rowID an ID); delta: the
+-- change of kcl; inserted 1 when the booking made the row.
+CREATE TABLE fxKcLogRow (
+    logID INTEGER,
+    tableName TEXT,
+    rowID INTEGER,
+    delta INTEGER,
+    inserted INTEGER DEFAULT 0
+) STRICT;
+
+PRAGMA user_version = 2;

@@ -78,6 +78,11 @@ bool TsysData::EnsureOpen(QString* reason)
 
 std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql)
 {
+    return OpenQuery(sql, {});
+}
+
+std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql, const QMap<QString, QString>& params)
+{
     TsysData& data = TsysData::Current();
     QString reason;
     if (!data.EnsureOpen(&reason)) {
@@ -91,9 +96,41 @@ std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql)
     data.m_reported.clear();
     auto query = std::make_unique<QSqlQuery>(data.Connection());
     query->setForwardOnly(true);
-    if (!query->exec(sql))
+    bool ok = query->prepare(sql);
+    for (auto it = params.begin(); ok && it != params.end(); ++it)
+        query->bindValue(u':' + it.key(), it.value());
+    if (!ok || !query->exec())
         ShowInfo(data.FaultMessage(query->lastError().text()));
     return query;
+}
+
+TDbTransaction::TDbTransaction()
+{
+    TsysData& data = TsysData::Current();
+    QString reason;
+    if (!data.EnsureOpen(&reason))
+        throw TDbError(data.FaultMessage(reason));
+    if (!data.Connection().transaction())
+        throw TDbError(data.Connection().lastError().text());
+    m_open = true;
+}
+
+TDbTransaction::~TDbTransaction()
+{
+    if (m_open)
+        TsysData::Current().Connection().rollback();
+}
+
+void TDbTransaction::Commit()
+{
+    QSqlDatabase& db = TsysData::Current().Connection();
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        m_open = false;
+        throw TDbError(reason);
+    }
+    m_open = false;
 }
 
 QString TsysData::FaultMessage(const QString& reason) const
@@ -167,6 +204,12 @@ bool ExecStatement(const QString& sql, const QMap<QString, QString>& params)
     for (auto it = params.begin(); it != params.end(); ++it)
         SetParam(it.key(), it.value());
     return ExecCommon();
+}
+
+QString LastInsertId()
+{
+    QSqlQuery q(TsysData::Current().Connection());
+    return q.exec(u"SELECT last_insert_rowid()"_s) && q.next() ? q.value(0).toString() : QString();
 }
 
 QString NowStamp()

@@ -58,7 +58,7 @@ public:
     TCommon QueryCommon;
 
 private:
-    friend std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql);
+    friend std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql, const QMap<QString, QString>& params);
     QString m_path;
     QSqlDatabase myCon;
     QString m_reported; // the fault last shown, so that it is shown once
@@ -67,6 +67,24 @@ private:
 // Runs a SELECT. When it cannot run, shows the database message and returns
 // the query unopened (isActive() false). The caller owns the query.
 std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql);
+
+// A SELECT with its values bound by name (":key"), for statements that carry
+// the user's text. Fails as OpenQuery does.
+std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql, const QMap<QString, QString>& params);
+
+// All the changes made while it lives, or none: rolled back unless Commit
+// was called. Throws TDbError when the database cannot start or end one.
+class TDbTransaction final {
+public:
+    TDbTransaction();
+    ~TDbTransaction();
+    TDbTransaction(const TDbTransaction&) = delete;
+    TDbTransaction& operator=(const TDbTransaction&) = delete;
+    void Commit();
+
+private:
+    bool m_open = false;
+};
 
 // The change statements: SetSQL, SetParam once per marker, ExecCommon. Every
 // value goes in as text and the database converts it to the column's type.
@@ -78,6 +96,9 @@ void SetParam(const QString& name, const QString& value);
 bool ExecCommon();
 // The three in one: the statement with its parameters by name, run.
 bool ExecStatement(const QString& sql, const QMap<QString, QString>& params = {});
+
+// The id of the row the last INSERT on the connection made; empty when none.
+QString LastInsertId();
 
 // The current local time as "yyyyMMddhhmmss".
 QString NowStamp();

@@ -2,6 +2,7 @@
 #include "common/RecordingDialogs.h"
 #include "common/SeamTwins.h"
 #include "common/TestHome.h"
+#include "data/DbSchema.h"
 #include "data/DbStatements.h"
 #include "data/UnitBLL.h"
 #include "data/UnitData.h"
@@ -386,7 +387,7 @@ TEST(DatabaseFile, TheShippedDatabaseHoldsTheDefaultsAndTheTemplates)
     QSqlQuery q(data.Connection());
     ASSERT_TRUE(data.EnsureOpen());
     ASSERT_TRUE(q.exec(u"PRAGMA user_version"_s) && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(0).toInt(), TDbSchema::Version);
     ASSERT_TRUE(q.exec(u"SELECT PriCut,FirCut,LayOut,lingyin FROM fxPrm"_s) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 1); // stored as 1..3
     EXPECT_EQ(q.value(3).toInt(), 0);
@@ -411,6 +412,41 @@ TEST(DatabaseFile, TheShippedDatabaseHoldsTheDefaultsAndTheTemplates)
     // The database the build ships is untouched by all of this.
     ASSERT_TRUE(q.exec(u"UPDATE DispSet SET PnlWidth=1"_s));
     EXPECT_EQ(shipped(), before);
+}
+
+// A database of the first version (no booking journal) is brought up to
+// date when opened, its stock kept.
+TEST(DatabaseFile, AFirstVersionDatabaseGetsTheJournalAndKeepsItsStock)
+{
+    TRecordingDialogs dialogs;
+    TTestHome home;
+    {
+        const QString name = u"first-version"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(home.DatabasePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery old(db);
+            for (const QString& sql :
+                 {u"DROP TABLE fxKcLog"_s, u"DROP TABLE fxKcLogRow"_s,
+                  u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
+                  u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'白玻',2440,1830,7)"_s,
+                  u"PRAGMA user_version = 1"_s})
+                ASSERT_TRUE(old.exec(sql)) << sql.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    TsysData data;
+    ASSERT_TRUE(data.EnsureOpen());
+    QSqlQuery q(data.Connection());
+    ASSERT_TRUE(q.exec(u"PRAGMA user_version"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), TDbSchema::Version);
+    ASSERT_TRUE(q.exec(u"SELECT kcl FROM fxYlinfo WHERE ylName='白玻'"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+    EXPECT_TRUE(q.exec(u"SELECT logID, logTime, kind, project, planKey, undone FROM fxKcLog"_s));
+    EXPECT_TRUE(q.exec(u"SELECT logID, tableName, rowID, delta, inserted FROM fxKcLogRow"_s));
+    EXPECT_TRUE(dialogs.Infos.isEmpty()) << dialogs.Infos.join(u'\n').toStdString();
 }
 
 TEST(DatabaseFile, AnEmptyFileIsNoDatabaseAndStaysAsItIs)
