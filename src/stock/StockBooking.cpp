@@ -127,7 +127,8 @@ QList<TStockBooking::TShortfall> TStockBooking::Shortfalls(const TD2RSchame& pla
             continue; // not in stock: the booking changes nothing there
         const qint64 stock = row[1].toLongLong();
         if (stock < need)
-            shortfalls.append({row[0], stock, need});
+            shortfalls.append(
+                {IsRemnant(id) ? row[0] + u" "_s + row.value(3) + u"×"_s + row.value(4) : row[0], stock, need});
     }
     return shortfalls;
 }

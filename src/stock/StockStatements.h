@@ -47,8 +47,7 @@ inline const QString PickMaterials =
 inline const QString MaterialDeduct = QStringLiteral("UPDATE fxYlinfo SET kcl=kcl-:kcl WHERE ylID=:ylID");
 inline const QString RemnantDeduct = QStringLiteral("UPDATE fxYuliao SET kcl=kcl-:kcl WHERE ID=:ID");
 inline const QString MaterialStock = QStringLiteral("SELECT ylName,kcl FROM fxYlinfo WHERE ylID=:ylID");
-inline const QString RemnantStock =
-    QStringLiteral("SELECT ylName || ' ' || length || '×' || width AS ylName,kcl,ylID FROM vYuliao WHERE ID=:ID");
+inline const QString RemnantStock = QStringLiteral("SELECT ylName,kcl,ylID,length,width FROM vYuliao WHERE ID=:ID");
 inline const QString RemnantFind =
     QStringLiteral("SELECT ID FROM fxYuliao WHERE ylID=:ylID AND length=:length AND width=:width");
 inline const QString LogInsert =
