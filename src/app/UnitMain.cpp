@@ -14,6 +14,8 @@
 #include "reports/LayoutDocument.h"
 #include "reports/LayoutReport.h"
 #include "reports/TableFile.h"
+#include "stock/StockBooking.h"
+#include "stock/UnitYLSel.h"
 
 #include <QApplication>
 #include <QCache>
@@ -324,6 +326,12 @@ void TfrmMain::BuildActions()
     connect(popExpBin, &QAction::triggered, this, [this] { RunCommand([this] { popExpBinClick(); }); });
     connect(popExpNoCut, &QAction::triggered, this, [this] { RunCommand([this] { popExpNoCutClick(); }); });
     X1 = make(u"退出(&X)"_s);
+    N11 = make(u"冲减库存"_s);
+    N12 = make(u"余料入库"_s);
+    N13 = make(u"撤销上次库存操作"_s);
+    connect(N11, &QAction::triggered, this, [this] { RunCommand([this] { N11Click(); }); });
+    connect(N12, &QAction::triggered, this, [this] { RunCommand([this] { N12Click(); }); });
+    connect(N13, &QAction::triggered, this, [this] { RunCommand([this] { N13Click(); }); });
 
     connect(tlNew, &QAction::triggered, this, [this] { RunCommand([this] { tlNewClick(); }); });
     connect(tlOpenFile, &QAction::triggered, this, [this] { RunCommand([this] { tlOpenFileClick(); }); });
@@ -393,8 +401,10 @@ void TfrmMain::BuildMenus()
     QMenu* stock = bar->addMenu(u"物料(&O)"_s);
     later(stock, u"原材库存"_s);
     stock->addSeparator();
-    later(stock, u"冲减库存"_s);
-    later(stock, u"余料入库"_s);
+    stock->addAction(N11);
+    stock->addAction(N12);
+    stock->addSeparator();
+    stock->addAction(N13);
 
     QMenu* dataMenu = bar->addMenu(u"数据(&D)"_s);
     later(dataMenu, u"数据备份"_s);
@@ -496,6 +506,11 @@ void TfrmMain::BuildPanels()
                          text(u"长"_s, 42, true, right), text(u"宽"_s, 42, true, right), price,
                          text(u"可用量"_s, 48, true, right), text(QString(), 40, false)});
     rawPage->addTab(treeRaw, u"原材尺寸"_s);
+    // Second, right after "粘贴数据": the sheets picked from stock.
+    auto* pick = new QAction(u"选择原材"_s, treeRaw->RowMenu);
+    pick->setObjectName(u"选择原材"_s);
+    treeRaw->RowMenu->insertAction(treeRaw->RowMenu->actions().value(1), pick);
+    connect(pick, &QAction::triggered, this, [this] { RunCommand([this] { ImportYC(); }); });
 
     auto* elePage = new QTabWidget(left);
     elePage->setDocumentMode(true);
@@ -999,6 +1014,106 @@ void TfrmMain::ExportResultList(const QTreeWidget& list)
     QString error;
     if (!WriteTableFile(path, captions, rows, &error))
         ShowError(error);
+}
+
+void TfrmMain::ImportYC()
+{
+    TfrmYLSel picker(this);
+    int row = std::max(0, treeRaw->CurrentRow());
+    picker.exec();
+    if (!picker.IsOK)
+        return;
+    int left = 0;
+    for (const TfrmYLSel::TPicked& p : picker.Picked()) {
+        // Rows the list does not have are not written anywhere.
+        if (row >= treeRaw->RowCount()) {
+            ++left;
+            continue;
+        }
+        treeRaw->SetCell(row, RawCol::Name, p.YlName);
+        treeRaw->SetCell(row, RawCol::Length, p.Length);
+        treeRaw->SetCell(row, RawCol::Width, p.Width);
+        treeRaw->SetCell(row, RawCol::Price, p.Price);
+        treeRaw->SetCell(row, RawCol::Count, p.Kcl.isEmpty() ? u"9999999"_s : p.Kcl);
+        treeRaw->SetCell(row, RawCol::DbID, p.YlID);
+        ++row;
+    }
+    if (left > 0)
+        ShowInfo(u"原材表格的行数不够：有 %1 项选中的原材没有写入。请在设置中增加原材表格的行数后再选择。"_s.arg(left));
+}
+
+void TfrmMain::N11Click()
+{
+    if (!AskOK(u"确定要冲减库存吗？"_s))
+        return;
+    if (!CurSchame.empty()) {
+        const QString at = TStockBooking::BookedAt(TStockBooking::DeductKind, TStockBooking::PlanKey(CurSchame));
+        if (!at.isEmpty() && !AskOK(u"该方案已于 %1 冲减库存，确定再次冲减吗？"_s.arg(at)))
+            return;
+        const QList<TStockBooking::TShortfall> shortfalls = TStockBooking::Shortfalls(CurSchame);
+        if (!shortfalls.isEmpty()) {
+            QString text = u"以下原材的库存不够，冲减后库存量将为负数：\n"_s;
+            for (const TStockBooking::TShortfall& s : shortfalls)
+                text += u"%1：库存 %2，需要 %3，缺 %4\n"_s.arg(
+                    s.Name, QString::number(s.Stock), QString::number(s.Need), QString::number(s.Need - s.Stock));
+            if (!AskOK(text + u"确定仍要冲减库存吗？"_s))
+                return;
+        }
+    }
+    try {
+        TStockBooking::Deduct(CurSchame, FileName);
+    } catch (const TDbError& e) {
+        ShowError(u"冲减库存没有完成，库存没有任何改动。\n"_s + e.Message());
+        return;
+    }
+    ShowInfo(u"库存冲减完毕！请勿重复操作！"_s);
+}
+
+void TfrmMain::N12Click()
+{
+    if (!AskOK(u"确定要将余料入库吗？"_s))
+        return;
+    QList<TBinRow> bins;
+    for (int r = 0; r < treeBin->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = treeBin->topLevelItem(r);
+        bins.append({item->text(4), item->text(1), item->text(2), item->text(3)});
+    }
+    const QString key = TStockBooking::PlanKey(CurSchame);
+    if (!bins.isEmpty()) {
+        const QString at = TStockBooking::BookedAt(TStockBooking::StockInKind, key);
+        if (!at.isEmpty() && !AskOK(u"该方案的余料已于 %1 入库，确定再次入库吗？"_s.arg(at)))
+            return;
+    }
+    TStockBooking::TStockInResult result;
+    try {
+        result = TStockBooking::StockIn(bins, FileName, key);
+    } catch (const TDbError& e) {
+        ShowError(u"余料入库没有完成，库存没有任何改动。\n"_s + e.Message());
+        return;
+    }
+    QString done = u"余料入库完毕！请勿重复操作！"_s;
+    if (result.Orphaned > 0)
+        done += u"\n有 %1 行余料的原材已不在库存中，没有入库。"_s.arg(result.Orphaned);
+    ShowInfo(done);
+}
+
+void TfrmMain::N13Click()
+{
+    const std::optional<TStockBooking::TBooking> last = TStockBooking::LastBooking();
+    if (!last) {
+        ShowInfo(u"没有可以撤销的库存操作。"_s);
+        return;
+    }
+    const QString what = u"%1 的“%2”"_s.arg(last->Time, last->Kind);
+    if (!AskOK(u"确定要撤销 %1 吗？\n项目：%2"_s.arg(what, last->Project)))
+        return;
+    try {
+        TStockBooking::Undo(*last);
+    } catch (const TDbError& e) {
+        ShowError(u"撤销没有完成，库存没有任何改动。\n"_s + e.Message());
+        return;
+    }
+    ShowInfo(u"已撤销 %1，库存已恢复。"_s.arg(what));
 }
 
 void TfrmMain::A1Click()

@@ -93,6 +93,9 @@ public:
     QAction* popExpBin;    // 导出余料尺寸
     QAction* popExpNoCut;  // 导出未切割尺寸
     QAction* X1;           // 退出
+    QAction* N11;          // 冲减库存
+    QAction* N12;          // 余料入库
+    QAction* N13;          // 撤销上次库存操作
     QAction* ShowItems[5]; // the drawing switches, tags 1 to 5
 
     // Start-up with the command line: the arguments joined with single blanks
@@ -120,6 +123,13 @@ public:
     // The layout report: the summary, the sheets used and a picture of every
     // layout, as .xls or .xlsx; afterwards the first layout is shown.
     void popExportPBTClick();
+    // The sheets picked from stock into the sheet list, from the selected row down.
+    void ImportYC();
+    // The plan's sheets off the stock, its remnants into the remnant stock,
+    // the last of these undone; each all or nothing.
+    void N11Click();
+    void N12Click();
+    void N13Click();
     void popExpNoCutClick();
     // The calculation: collects the lists, runs the worker under the progress
     // dialog, and shows the new plan when it is taken.
