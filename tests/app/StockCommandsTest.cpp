@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,6 +197,31 @@ private slots:
         QCOMPARE(w.treeRaw->Cell(last, RawCol::DbID), u"8"_s); // the longest, first in the list
         QCOMPARE(m_box->Dialogs.Infos.size(), 1);
         QVERIFY(m_box->Dialogs.Infos.front().contains(u"有 3 项"_s));
+    }
+
+    // A workshop's real stock: 5 000 materials and 20 000 remnants open and
+    // filter without a pause (the bound only catches work that grows badly).
+    void aBigStockOpensAndFiltersQuickly()
+    {
+        Sql(u"WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 5099) "
+            "INSERT INTO fxYlinfo(ylID,cateID,ylCode,ylName,length,width,kcl,price) "
+            "SELECT i, 1, 'M' || i, '料' || i || ' 5mm', 1000 + i % 2000, 1000, i % 50, 30 FROM n"_s);
+        Sql(u"WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 20999) "
+            "INSERT INTO fxYuliao(ID,ylID,length,width,kcl) SELECT i, 100 + i % 5000, 300 + i % 900, 300, 1 FROM n"_s);
+        QElapsedTimer timer;
+        timer.start();
+        TfrmYLSel picker;
+        picker.show();
+        QApplication::processEvents();
+        const qint64 opened = timer.restart();
+        QCOMPARE(picker.ItemCount(), 3 + 5000 + 1 + 20000);
+        picker.txtKey->insert(u"料12"_s);
+        QApplication::processEvents();
+        const qint64 filtered = timer.elapsed();
+        QCOMPARE(picker.ItemCount(), 110 + 110 * 4); // 料120-129, 料1200-1299 and their remnants
+        qInfo("picker: opened in %lld ms, filtered in %lld ms", opened, filtered);
+        QVERIFY(opened < 2000);
+        QVERIFY(filtered < 2000);
     }
 
     // Material 7 cut with 3 and 2 sheets loses 5; a second booking asks
