@@ -4,7 +4,10 @@
 #include "data/UnitData.h"
 #include "optimizer/NumText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -341,6 +344,41 @@ QString TBLL::RowErrorMessage(int row)
     return u"第 "_s + QString::number(row) + u" 行有数据错误，请修改！"_s;
 }
 
+namespace {
+
+TD2RRaw ReadRawRow(const TCellTable& raws, int row)
+{
+    const CellReader c(raws, u"原材表"_s, row);
+    TD2RRaw r;
+    r.No = c.Int(RawCol::No);
+    r.Name = c.Text(RawCol::Name);
+    const QString dbId = raws.Cell(row, RawCol::DbID).trimmed();
+    r.DbID = dbId.isEmpty() ? "-1" : dbId.toStdString();
+    r.Demo = c.Text(RawCol::Demo);
+    r.Price = Empty(raws, row, RawCol::Price) ? 0 : c.Real(RawCol::Price);
+    r.Length = c.Size(RawCol::Length);
+    r.Width = c.Size(RawCol::Width);
+    r.Count = c.Count(RawCol::Count);
+    r.Prio = raws.Cell(row, RawCol::Prio) == u"优先"_s ? 1 : 0;
+    return r;
+}
+
+TD2REle ReadEleRow(const TCellTable& eles, int row)
+{
+    const CellReader c(eles, u"零件表"_s, row);
+    TD2REle e;
+    e.No = c.Int(EleCol::No);
+    e.Name = c.Text(EleCol::Name);
+    e.Demo = c.Text(EleCol::Demo);
+    e.Length = c.Size(EleCol::Length);
+    e.Width = c.Size(EleCol::Width);
+    e.Count = c.Count(EleCol::Count);
+    e.NoGrain = eles.Cell(row, EleCol::Grain) == u"0"_s ? 0 : 1;
+    return e;
+}
+
+} // namespace
+
 bool TBLL::ReadInput(const TCellTable& raws, const TCellTable& eles, TD2REleArr& eleArr, TD2RRawArr& rawArr) const
 {
     rawArr.clear();
@@ -350,19 +388,7 @@ bool TBLL::ReadInput(const TCellTable& raws, const TCellTable& eles, TD2REleArr&
             break;
         if (fill == RowFill::Partly)
             return false;
-        const CellReader c(raws, u"原材表"_s, row);
-        TD2RRaw r;
-        r.No = c.Int(RawCol::No);
-        r.Name = c.Text(RawCol::Name);
-        const QString dbId = raws.Cell(row, RawCol::DbID).trimmed();
-        r.DbID = dbId.isEmpty() ? "-1" : dbId.toStdString();
-        r.Demo = c.Text(RawCol::Demo);
-        r.Price = Empty(raws, row, RawCol::Price) ? 0 : c.Real(RawCol::Price);
-        r.Length = c.Size(RawCol::Length);
-        r.Width = c.Size(RawCol::Width);
-        r.Count = c.Count(RawCol::Count);
-        r.Prio = raws.Cell(row, RawCol::Prio) == u"优先"_s ? 1 : 0;
-        rawArr.push_back(std::move(r));
+        rawArr.push_back(ReadRawRow(raws, row));
     }
 
     eleArr.clear();
@@ -372,19 +398,99 @@ bool TBLL::ReadInput(const TCellTable& raws, const TCellTable& eles, TD2REleArr&
             break;
         if (fill == RowFill::Partly)
             return false;
-        const CellReader c(eles, u"零件表"_s, row);
-        TD2REle e;
-        e.No = c.Int(EleCol::No);
-        e.Name = c.Text(EleCol::Name);
-        e.Demo = c.Text(EleCol::Demo);
-        e.Length = c.Size(EleCol::Length);
-        e.Width = c.Size(EleCol::Width);
-        e.Count = c.Count(EleCol::Count);
-        e.NoGrain = eles.Cell(row, EleCol::Grain) == u"0"_s ? 0 : 1;
-        eleArr.push_back(std::move(e));
+        eleArr.push_back(ReadEleRow(eles, row));
     }
     NormalizeGrain(eleArr);
     return true;
+}
+
+QString TBLL::RowRefusal(const TCellTable& table, int row, bool sheets)
+{
+    const std::array<int, 3> required = sheets ? std::array<int, 3>{RawCol::Length, RawCol::Width, RawCol::Count}
+                                               : std::array<int, 3>{EleCol::Length, EleCol::Width, EleCol::Count};
+    for (int c : required)
+        if (Empty(table, row, c))
+            return RowErrorMessage(row + 1);
+    try {
+        if (sheets)
+            ReadRawRow(table, row);
+        else
+            ReadEleRow(table, row);
+    } catch (const TInputError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+const QList<TBLL::TImportRole>& TBLL::ImportRoles(bool sheets)
+{
+    static const QList<TImportRole> raws = {
+        {u"名称"_s, RawCol::Name, {u"名称"_s, u"原材名称"_s, u"原料名称"_s, u"name"_s}},
+        {u"备注"_s, RawCol::Demo, {u"备注"_s, u"remark"_s, u"note"_s, u"notes"_s}},
+        {u"长"_s, RawCol::Length, {u"长"_s, u"长度"_s, u"length"_s, u"len"_s}},
+        {u"宽"_s, RawCol::Width, {u"宽"_s, u"宽度"_s, u"width"_s, u"wid"_s}},
+        {u"单价"_s, RawCol::Price, {u"单价"_s, u"价格"_s, u"price"_s}},
+        {u"可用量"_s,
+         RawCol::Count,
+         {u"可用量"_s, u"库存"_s, u"库存量"_s, u"数量"_s, u"qty"_s, u"quantity"_s, u"stock"_s}}};
+    static const QList<TImportRole> eles = {
+        {u"名称"_s, EleCol::Name, {u"名称"_s, u"零件名称"_s, u"name"_s}},
+        {u"备注"_s, EleCol::Demo, {u"备注"_s, u"remark"_s, u"note"_s, u"notes"_s}},
+        {u"长"_s, EleCol::Length, {u"长"_s, u"长度"_s, u"length"_s, u"len"_s}},
+        {u"宽"_s, EleCol::Width, {u"宽"_s, u"宽度"_s, u"width"_s, u"wid"_s}},
+        {u"数量"_s, EleCol::Count, {u"数量"_s, u"件数"_s, u"块数"_s, u"qty"_s, u"quantity"_s, u"count"_s, u"pcs"_s}},
+        {u"有纹路"_s, EleCol::Grain, {u"有纹路"_s, u"纹路"_s, u"grain"_s}}};
+    return sheets ? raws : eles;
+}
+
+QStringList TBLL::FillFromRows(TCellTable& list, const QList<QStringList>& rows, const QList<int>& roleColumns,
+                               bool sheets, int firstFileRow)
+{
+    const QList<TImportRole>& roles = ImportRoles(sheets);
+    const int columns = sheets ? int(RawCol::Columns) : int(EleCol::Columns);
+    const int countColumn = sheets ? int(RawCol::Count) : int(EleCol::Count);
+    const int grainColumn = sheets ? -1 : int(EleCol::Grain);
+    const auto clearRow = [&](int row) {
+        for (int c = 1; c < columns; ++c)
+            list.SetCell(row, c, QString());
+    };
+    for (int row = 0; row < list.RowCount(); ++row)
+        clearRow(row);
+    QStringList leftOut;
+    int target = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString fileRow = QString::number(firstFileRow + int(i));
+        if (target >= list.RowCount()) {
+            leftOut.append(u"第 %1 行：表格的行数不够"_s.arg(fileRow));
+            continue;
+        }
+        list.SetCell(target, 0, QString::number(target + 1));
+        if (!sheets)
+            list.SetCell(target, grainColumn, u"1"_s); // no grain unless the file says so
+        for (qsizetype r = 0; r < roles.size() && r < roleColumns.size(); ++r) {
+            const int source = roleColumns[r];
+            const QString cell = source >= 0 ? rows[i].value(source).trimmed() : QString();
+            if (roles[r].Column == grainColumn) {
+                static const QStringList yes = {u"1"_s, u"是"_s, u"有"_s, u"√"_s, u"y"_s, u"yes"_s, u"true"_s};
+                list.SetCell(target, grainColumn, yes.contains(cell.toLower()) ? u"0"_s : u"1"_s);
+            } else {
+                list.SetCell(target, roles[r].Column, cell);
+            }
+        }
+        if (list.Cell(target, countColumn).isEmpty())
+            list.SetCell(target, countColumn, sheets ? u"999999"_s : u"1"_s);
+        QString refusal = RowRefusal(list, target, sheets);
+        if (refusal.isEmpty()) {
+            ++target;
+            continue;
+        }
+        // The reason without the list's own row number.
+        static const QRegularExpression listRow(u"^[^：]*第 \\d+ 行(：|有数据错误，请修改！)"_s);
+        refusal.remove(listRow);
+        leftOut.append(u"第 %1 行：%2"_s.arg(fileRow, refusal.isEmpty() ? u"长、宽或数量是空的"_s : refusal));
+        clearRow(target);
+    }
+    return leftOut;
 }
 
 bool TBLL::RawChanged(const TD2RRawArr& a, const TD2RRawArr& b)

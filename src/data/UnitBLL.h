@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -56,6 +57,29 @@ public:
     // the row-error message and gives false. A required cell that does not
     // convert throws TInputError.
     bool ReadInput(const TCellTable& raws, const TCellTable& eles, TD2REleArr& eleArr, TD2RRawArr& rawArr) const;
+
+    // Why a row of the sheet list (sheets) or the part list cannot be read as
+    // ReadInput reads it: a size, quantity or price that is missing, no
+    // number or out of range; empty when it can.
+    static QString RowRefusal(const TCellTable& table, int row, bool sheets);
+
+    // What an import from a spreadsheet can fill in the sheet list (sheets)
+    // or the part list: the role's caption, the list column it fills, and
+    // the header captions that name it (lower case).
+    struct TImportRole {
+        QString Caption;
+        int Column;
+        QStringList Names;
+    };
+    static const QList<TImportRole>& ImportRoles(bool sheets);
+    // Empties the list and fills it from its first row with the rows, each
+    // role from the row's cell in roleColumns[role] (-1: none; a quantity
+    // then 1 for a part and 999999 for a sheet). A row the input rules refuse
+    // is left out, as is one below the list's last row; the result says for
+    // each such row why, naming it by its row in the file (firstFileRow the
+    // row of rows[0]).
+    static QStringList FillFromRows(TCellTable& list, const QList<QStringList>& rows, const QList<int>& roleColumns,
+                                    bool sheets, int firstFileRow);
 
     static bool RawChanged(const TD2RRawArr& a, const TD2RRawArr& b);
     static bool EleChanged(const TD2REleArr& a, const TD2REleArr& b);

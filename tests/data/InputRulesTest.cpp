@@ -245,3 +245,46 @@ TEST(FailureOutput, QtTextsPrintAsQuotedText)
     // A byte array may hold GBK: byte by byte.
     EXPECT_EQ(::testing::PrintToString(QByteArray("\xB2\xA3\xC1\xA7 ok\t")), R"("\xB2\xA3\xC1\xA7 ok\t")");
 }
+
+// Rows from a spreadsheet fill the list from its first row; rows the input
+// rules refuse, and rows below the last, are left out with the reason and
+// the row they had in the file; the rows read as the calculation reads them.
+TEST(InputRules, ImportedRowsFillTheListAndRefusedOnesAreNamed)
+{
+    TRecordingDialogs dialogs;
+    // File columns: name, length, width, qty, grain; roles 名称 备注 长 宽 数量 有纹路.
+    const QList<int> roles = {0, -1, 1, 2, 3, 4};
+    const QList<QStringList> rows = {
+        {u"门"_s, u"800"_s, u"600"_s, u"2"_s, u"是"_s},     {u"窗"_s, u"abc"_s, u"500"_s, u"1"_s, QString()},
+        {u"柜"_s, u"1200"_s, QString(), u"1"_s, QString()}, {u"板"_s, u"900"_s, u"450"_s, QString(), u"0"_s},
+        {u"镜"_s, u"700"_s, u"300"_s, u"-1"_s, QString()},  {u"台"_s, u"980"_s, u"560"_s, u"3"_s, u"√"_s},
+        {u"屏"_s, u"1850"_s, u"900"_s, u"1"_s, QString()}};
+    TPlainTable parts = Parts({{u"旧"_s, u""_s, u"1"_s, u"1"_s, u"1"_s}, {u"旧"_s, u""_s, u"1"_s, u"1"_s, u"1"_s}}, 3);
+    const QStringList leftOut = TBLL::FillFromRows(parts, rows, roles, false, 2);
+    ASSERT_EQ(leftOut.size(), 4) << leftOut.join(u'\n').toStdString();
+    EXPECT_TRUE(leftOut[0].startsWith(u"第 3 行："_s) && leftOut[0].contains(u"“abc” 不是有效的数字"_s))
+        << leftOut[0].toStdString();
+    EXPECT_EQ(leftOut[1], u"第 4 行：长、宽或数量是空的"_s);
+    EXPECT_TRUE(leftOut[2].startsWith(u"第 6 行：数量"_s)) << leftOut[2].toStdString();
+    EXPECT_EQ(leftOut[3], u"第 8 行：表格的行数不够"_s);
+
+    TPlainTable sheets = Sheets({});
+    const Read read = ReadBoth(sheets, parts);
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.eles.size(), 3u);
+    EXPECT_EQ(read.eles[0].Name, "门");
+    EXPECT_EQ(read.eles[0].NoGrain, 0); // ticked
+    EXPECT_EQ(read.eles[1].Name, "板");
+    EXPECT_EQ(read.eles[1].Count, 1); // an empty quantity is one piece
+    EXPECT_EQ(read.eles[1].NoGrain, 1);
+    EXPECT_EQ(read.eles[2].Name, "台");
+    EXPECT_TRUE(dialogs.Infos.isEmpty());
+
+    // Sheets without a quantity column have as many as needed.
+    TPlainTable list = Sheets({}, 2);
+    EXPECT_TRUE(TBLL::FillFromRows(list, {{u"白玻"_s, u"2440"_s, u"1830"_s, u"35"_s}}, {0, -1, 1, 2, 3, -1}, true, 1)
+                    .isEmpty());
+    EXPECT_EQ(list.Cell(0, RawCol::Count), u"999999"_s);
+    EXPECT_EQ(list.Cell(0, RawCol::Price), u"35"_s);
+    EXPECT_EQ(list.Cell(1, RawCol::Name), QString());
+}
