@@ -1,6 +1,7 @@
 #include "stock/StockCatalog.h"
 
 #include "data/UnitData.h"
+#include "optimizer/NumText.h"
 #include "stock/StockStatements.h"
 
 #include <QSqlRecord>
@@ -153,4 +154,48 @@ QString TStockCatalog::ContainsPattern(const QString& key)
 TStockTable TStockCatalog::Pick(const QString& key, bool materialsOnly)
 {
     return Read(materialsOnly ? PickMaterials : PickAll, {{u"key"_s, ContainsPattern(key.trimmed())}});
+}
+
+const QStringList& TStockCatalog::ImportRoles()
+{
+    static const QStringList roles = {u"代码"_s,   u"原材名称"_s, u"长度"_s, u"宽度"_s,
+                                      u"库存量"_s, u"颜色"_s,     u"备注"_s};
+    return roles;
+}
+
+int TStockCatalog::ImportMaterials(const QString& cateID, const QList<QStringList>& rows, const QList<int>& roleColumns,
+                                   int firstRow)
+{
+    const QStringList& roles = ImportRoles();
+    const QStringList fields = {u"ylCode"_s, u"ylName"_s, u"length"_s, u"width"_s, u"kcl"_s, u"color"_s, u"bz"_s};
+    TDbTransaction transaction;
+    int inserted = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString rowName = QString::number(firstRow + int(i));
+        QMap<QString, QString> params = {{u"cateID"_s, cateID}};
+        for (qsizetype r = 0; r < roles.size(); ++r) {
+            const int column = r < roleColumns.size() ? roleColumns[r] : -1;
+            QString cell = column >= 0 ? rows[i].value(column).trimmed() : QString();
+            const auto refuse = [&](const QString& what) {
+                throw TDbError(
+                    u"第 %1 行“%2”列的“%3”%4，没有导入任何原材。"_s.arg(rowName, roles[r], QuotedValue(cell), what));
+            };
+            if (fields[r] == u"kcl"_s) {
+                if (cell.isEmpty())
+                    cell = u"0"_s;
+                if (!TextToInt(cell.toStdString()))
+                    refuse(u"不是整数"_s);
+            } else if ((fields[r] == u"length"_s || fields[r] == u"width"_s) && !TextToFloat(cell.toStdString())) {
+                refuse(u"不是数字"_s);
+            }
+            params.insert(fields[r], cell);
+        }
+        try {
+            inserted += ExecStatement(MaterialImport, params) ? 1 : 0;
+        } catch (const TDbError& e) {
+            throw TDbError(u"第 %1 行无法导入，没有导入任何原材。\n"_s.arg(rowName) + e.Message());
+        }
+    }
+    transaction.Commit();
+    return inserted;
 }

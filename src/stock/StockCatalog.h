@@ -64,6 +64,17 @@ public:
     static bool SetRemnantCount(const QString& id, const QString& kcl);
     static bool DeleteRemnant(const QString& id);
 
+    // The roles of the material import, in the order the role lists offer them.
+    static const QStringList& ImportRoles(); // 代码 原材名称 长度 宽度 库存量 颜色 备注
+    // Inserts one material per row under the category, each role from the
+    // row's cell in roleColumns[role] (-1: empty; the stock then 0), all or
+    // nothing: a length or width that is no number, a stock that is no whole
+    // number, or a row the database refuses imports nothing, and the
+    // TDbError names the row (firstRow the number of rows[0]) and the column.
+    // Returns the number of materials inserted.
+    static int ImportMaterials(const QString& cateID, const QList<QStringList>& rows, const QList<int>& roleColumns,
+                               int firstRow);
+
     // The picker's list: ylID, ylCode, ylName, length, width, houdu, price,
     // kcl, cateName, color, materials (and, unless materialsOnly, remnants,
     // ylID "Y" + the remnant's ID) whose name holds key literally.

@@ -35,6 +35,11 @@ inline const QString RemnantInsert =
 inline const QString RemnantCountUpdate = QStringLiteral("UPDATE fxYuliao SET kcl=:kcl WHERE ID=:ID");
 inline const QString RemnantDelete = QStringLiteral("DELETE FROM fxYuliao WHERE ID=:ID");
 
+// The material import: thickness, price and the 常用 flag keep their defaults.
+inline const QString MaterialImport =
+    QStringLiteral("INSERT INTO fxYlinfo(cateID,ylCode,ylName,length,width,kcl,color,bz) "
+                   "VALUES(:cateID,:ylCode,:ylName,:length,:width,:kcl,:color,:bz)");
+
 // The picker: the typed text is a bound pattern; "\" escapes "%", "_" and itself.
 inline const QString PickAll =
     QStringLiteral("SELECT ylID,ylCode,ylName,length,width,houdu,price,kcl,cateName,color FROM vYCKC "

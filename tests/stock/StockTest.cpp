@@ -217,3 +217,40 @@ TEST_F(Stock, UndoKeepsAMadeRowThatGainedPiecesSince)
     TStockBooking::Undo(*TStockBooking::LastBooking());
     EXPECT_EQ(Remnants(8), (QStringList{u"400×300:1"_s, u"1500×900:2"_s}));
 }
+
+// The import is all or nothing; a refused row is named with its column.
+TEST_F(Stock, ImportingMaterialsIsAllOrNothing)
+{
+    // Roles 代码 原材名称 长度 宽度 库存量 颜色 备注 from file columns; no stock column.
+    const QList<int> roles = {-1, 0, 1, 2, -1, 3, -1};
+    const QList<QStringList> rows = {{u"导入白玻"_s, u"2440"_s, u"1830"_s, u"白"_s},
+                                     {u"导入茶玻"_s, u" 1830 "_s, u"1220"_s, QString()}};
+    EXPECT_EQ(TStockCatalog::ImportMaterials(u"1"_s, rows, roles, 2), 2);
+    EXPECT_EQ(Value(u"SELECT kcl || '|' || length || '|' || color FROM fxYlinfo WHERE ylName='导入白玻'"_s),
+              u"0|2440.0|白"_s);
+    EXPECT_EQ(Value(u"SELECT length FROM fxYlinfo WHERE ylName='导入茶玻'"_s), u"1830"_s);
+
+    const QString before = Value(u"SELECT COUNT(*) FROM fxYlinfo"_s);
+    const struct {
+        QList<QStringList> Rows;
+        QString Message;
+    } refused[] = {
+        {{{u"a"_s, u"100"_s, u"100"_s}, {u"b"_s, u"12a"_s, u"100"_s}}, u"第 6 行“长度”列的“12a”不是数字"_s},
+        {{{u"a"_s, u"100"_s, QString()}}, u"第 5 行“宽度”列的“”不是数字"_s},
+    };
+    for (const auto& r : refused) {
+        try {
+            TStockCatalog::ImportMaterials(u"1"_s, r.Rows, {-1, 0, 1, 2, -1, -1, -1}, 5);
+            ADD_FAILURE() << r.Message.toStdString();
+        } catch (const TDbError& e) {
+            EXPECT_TRUE(e.Message().startsWith(r.Message)) << e.Message().toStdString();
+        }
+    }
+    try {
+        TStockCatalog::ImportMaterials(u"1"_s, {{u"a"_s, u"100"_s, u"100"_s, u"两张"_s}}, {-1, 0, 1, 2, 3, -1, -1}, 2);
+        ADD_FAILURE();
+    } catch (const TDbError& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"第 2 行“库存量”列的“两张”不是整数"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Value(u"SELECT COUNT(*) FROM fxYlinfo"_s), before);
+}
