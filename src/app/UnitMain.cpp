@@ -15,6 +15,7 @@
 #include "reports/LayoutReport.h"
 #include "reports/TableFile.h"
 #include "stock/StockBooking.h"
+#include "stock/UnitWuLiao.h"
 #include "stock/UnitYLSel.h"
 
 #include <QApplication>
@@ -344,8 +345,8 @@ void TfrmMain::BuildActions()
 
     // Commands whose windows come later stay visible but disabled.
     connect(tlOpt, &QAction::triggered, this, [this] { RunCommand([this] { tlOptClick(); }); });
-    for (QAction* later : {tlWuLiao, tlLabel})
-        later->setEnabled(false);
+    connect(tlWuLiao, &QAction::triggered, this, [this] { RunCommand([this] { tlWuLiaoClick(); }); });
+    tlLabel->setEnabled(false);
 
     popMnuShow = new QMenu(this);
     const QString captions[5] = {u"显示序号"_s, u"显示名称"_s, u"显示备注"_s, u"显示尺寸"_s, u"显示余料"_s};
@@ -399,7 +400,9 @@ void TfrmMain::BuildMenus()
     report->addAction(popExpNoCut);
 
     QMenu* stock = bar->addMenu(u"物料(&O)"_s);
-    later(stock, u"原材库存"_s);
+    QAction* n9 = stock->addAction(u"原材库存"_s);
+    n9->setObjectName(u"N9"_s);
+    connect(n9, &QAction::triggered, tlWuLiao, &QAction::trigger);
     stock->addSeparator();
     stock->addAction(N11);
     stock->addAction(N12);
@@ -1040,6 +1043,12 @@ void TfrmMain::ImportYC()
     }
     if (left > 0)
         ShowInfo(u"原材表格的行数不够：有 %1 项选中的原材没有写入。请在设置中增加原材表格的行数后再选择。"_s.arg(left));
+}
+
+void TfrmMain::tlWuLiaoClick()
+{
+    TfrmWuLiao stock(this);
+    stock.exec();
 }
 
 void TfrmMain::N11Click()

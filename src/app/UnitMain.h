@@ -124,6 +124,8 @@ public:
     // layout, as .xls or .xlsx; afterwards the first layout is shown.
     void popExportPBTClick();
     // The sheets picked from stock into the sheet list, from the selected row down.
+    // The stock window, modal; a new one each time.
+    void tlWuLiaoClick();
     void ImportYC();
     // The plan's sheets off the stock, its remnants into the remnant stock,
     // the last of these undone; each all or nothing.

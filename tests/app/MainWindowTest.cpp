@@ -223,7 +223,7 @@ private slots:
         // Commands whose windows come later are there but disabled.
         QVERIFY(!w.tlLabel->isEnabled());
         QVERIFY(w.tlOpt->isEnabled());
-        QVERIFY(!w.tlWuLiao->isEnabled());
+        QVERIFY(w.tlWuLiao->isEnabled());
         QVERIFY(w.tlNew->isEnabled());
     }
 

@@ -7,6 +7,7 @@
 #include "controls/TreeList.h"
 #include "data/UnitBLL.h"
 #include "project/UnitFileOpt.h"
+#include "stock/UnitWuLiao.h"
 #include "stock/UnitYLSel.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -197,6 +199,26 @@ private slots:
         QCOMPARE(w.treeRaw->Cell(last, RawCol::DbID), u"8"_s); // the longest, first in the list
         QCOMPARE(m_box->Dialogs.Infos.size(), 1);
         QVERIFY(m_box->Dialogs.Infos.front().contains(u"有 3 项"_s));
+    }
+
+    // "物料" and "原材库存" open the stock window, a new one each time.
+    void theStockWindowOpensFromTheToolBarAndTheMenu()
+    {
+        TfrmMain& w = Start();
+        QAction* n9 = w.findChild<QAction*>(u"N9"_s);
+        QVERIFY(n9);
+        for (QAction* command : {w.tlWuLiao, n9}) {
+            QString seen;
+            QTimer::singleShot(0, this, [&seen] {
+                auto* stock = qobject_cast<TfrmWuLiao*>(QApplication::activeModalWidget());
+                if (stock) {
+                    seen = stock->windowTitle() + u"|"_s + QString::number(stock->dgYl->model()->rowCount());
+                    stock->close();
+                }
+            });
+            command->trigger();
+            QCOMPARE(seen, u"物料管理|3"_s);
+        }
     }
 
     // A workshop's real stock: 5 000 materials and 20 000 remnants open and

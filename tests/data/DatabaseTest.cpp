@@ -428,7 +428,7 @@ TEST(DatabaseFile, AFirstVersionDatabaseGetsTheJournalAndKeepsItsStock)
             ASSERT_TRUE(db.open());
             QSqlQuery old(db);
             for (const QString& sql :
-                 {u"DROP TABLE fxKcLog"_s, u"DROP TABLE fxKcLogRow"_s,
+                 {u"DROP TABLE IF EXISTS fxKcLog"_s, u"DROP TABLE IF EXISTS fxKcLogRow"_s,
                   u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
                   u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'白玻',2440,1830,7)"_s,
                   u"PRAGMA user_version = 1"_s})
