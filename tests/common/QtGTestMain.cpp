@@ -13,6 +13,9 @@ using TTestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
+    // No display is needed, nor wanted: the build lists the tests by running them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     TTestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
