@@ -15,6 +15,7 @@
 #include "reports/LayoutReport.h"
 #include "reports/TableFile.h"
 #include "stock/StockBooking.h"
+#include "stock/UnitImportYL.h"
 #include "stock/UnitWuLiao.h"
 #include "stock/UnitYLSel.h"
 
@@ -514,11 +515,20 @@ void TfrmMain::BuildPanels()
     pick->setObjectName(u"选择原材"_s);
     treeRaw->RowMenu->insertAction(treeRaw->RowMenu->actions().value(1), pick);
     connect(pick, &QAction::triggered, this, [this] { RunCommand([this] { ImportYC(); }); });
+    // From a customer's or the stock's spreadsheet.
+    auto* importRaws = new QAction(u"导入原材"_s, treeRaw->RowMenu);
+    importRaws->setObjectName(u"导入原材"_s);
+    treeRaw->RowMenu->insertAction(treeRaw->RowMenu->actions().value(2), importRaws);
+    connect(importRaws, &QAction::triggered, this, [this] { RunCommand([this] { ImportList(true); }); });
 
     auto* elePage = new QTabWidget(left);
     elePage->setDocumentMode(true);
     treeEle = new TTreeList(elePage);
     treeEle->setObjectName(u"treeEle"_s);
+    auto* importEles = new QAction(u"导入零件"_s, treeEle->RowMenu);
+    importEles->setObjectName(u"导入零件"_s);
+    treeEle->RowMenu->insertAction(treeEle->RowMenu->actions().value(1), importEles);
+    connect(importEles, &QAction::triggered, this, [this] { RunCommand([this] { ImportList(false); }); });
     TColumnDef grain = text(u"有纹路"_s, 46, false);
     grain.Kind = TColumnKind::Tick;
     grain.TickOn = u"0"_s;
@@ -1049,6 +1059,14 @@ void TfrmMain::tlWuLiaoClick()
 {
     TfrmWuLiao stock(this);
     stock.exec();
+}
+
+void TfrmMain::ImportList(bool sheets)
+{
+    TTreeList* list = sheets ? treeRaw : treeEle;
+    list->CommitEditing();
+    TfrmImportList dialog(*list, sheets, this);
+    dialog.exec();
 }
 
 void TfrmMain::N11Click()

@@ -127,6 +127,9 @@ public:
     // The stock window, modal; a new one each time.
     void tlWuLiaoClick();
     void ImportYC();
+    // A spreadsheet's rows into the sheet list (sheets) or the part list,
+    // from its first row, through the import dialog.
+    void ImportList(bool sheets);
     // The plan's sheets off the stock, its remnants into the remnant stock,
     // the last of these undone; each all or nothing.
     void N11Click();

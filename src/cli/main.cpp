@@ -1,12 +1,16 @@
 // kavo: the cutting engine without windows, for batch work, scripts and checks.
 // Exit status 0 on success, 2 on bad input with one line on stderr.
 
+#include "base/CellTable.h"
 #include "data/DbSchema.h"
+#include "data/UnitBLL.h"
 #include "optimizer/NumText.h"
 #include "optimizer/UnitD2Rect.h"
 #include "project/UnitFileOpt.h"
 #include "reports/LayoutDocument.h"
 #include "reports/LayoutReport.h"
+#include "reports/SheetImport.h"
+#include "reports/SheetReader.h"
 #include "reports/TableFile.h"
 #include "results/QtTexts.h"
 #include "results/UnitD2RectDisp.h"
@@ -37,6 +41,8 @@ const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations
                           "       kavo summary FILE.FBL [--json]\n"
                           "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls|OUT.xlsx\n"
                           "       kavo report FILE.FBL -o OUT.xls|OUT.xlsx|OUT.pdf\n"
+                          "       kavo import-parts IN.FBL SHEET.xlsx|.xls|.csv -o OUT.FBL [--header]\n"
+                          "                         [--roles name,remark,length,width,qty,grain]\n"
                           "       kavo init-db PATH\n";
 
 class BadInput final : public std::runtime_error {
@@ -349,6 +355,95 @@ int Report(const QStringList& args)
     return 0;
 }
 
+// A spreadsheet's parts in place of a project's: one part per row, the
+// columns named by --roles (or by the header row), the rows the input rules
+// refuse left out and listed. The plan goes, since the parts changed.
+int ImportParts(const QStringList& args)
+{
+    QString in, sheet, out, roleText;
+    bool header = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"-o"_s || a == u"--roles"_s) {
+            if (i + 1 >= args.size())
+                Fail(u"import-parts: "_s + a + u" needs a value"_s);
+            (a == u"-o"_s ? out : roleText) = args[++i];
+        } else if (a == u"--header"_s) {
+            header = true;
+        } else if (a.startsWith(u'-')) {
+            Fail(u"import-parts: unexpected argument "_s + a);
+        } else if (in.isEmpty()) {
+            in = a;
+        } else if (sheet.isEmpty()) {
+            sheet = a;
+        } else {
+            Fail(u"import-parts: unexpected argument "_s + a);
+        }
+    }
+    if (in.isEmpty() || sheet.isEmpty() || out.isEmpty())
+        Fail(u"import-parts: a project, a spreadsheet and -o OUT.FBL are needed"_s);
+    Project p = Load(in);
+    TSheetCells cells;
+    QString error;
+    if (!ReadSheetFile(sheet, &cells, &error))
+        Fail(sheet + u": "_s + error.simplified());
+
+    // The roles, English names or the list's own captions, one per column.
+    const QList<TBLL::TImportRole>& roles = TBLL::ImportRoles(false);
+    int columns = 0;
+    for (const QStringList& row : cells.Rows)
+        columns = std::max(columns, int(row.size()));
+    QList<int> roleColumns(roles.size(), -1);
+    const auto roleOf = [&](const QString& name) -> qsizetype {
+        const QString key = name.trimmed().toLower();
+        for (qsizetype r = 0; r < roles.size(); ++r)
+            if (roles[r].Caption == key || roles[r].Names.contains(key))
+                return r;
+        return -1;
+    };
+    if (!roleText.isEmpty()) {
+        const QStringList names = roleText.split(u',');
+        for (qsizetype c = 0; c < names.size(); ++c) {
+            if (names[c].trimmed().isEmpty() || names[c].trimmed() == u"-"_s)
+                continue;
+            const qsizetype r = roleOf(names[c]);
+            if (r < 0)
+                Fail(u"import-parts: unknown role "_s + names[c] + u" (name, remark, length, width, qty, grain)"_s);
+            roleColumns[r] = int(c);
+        }
+    } else if (header && !cells.Rows.isEmpty()) {
+        for (qsizetype c = 0; c < cells.Rows.front().size(); ++c)
+            if (const qsizetype r = roleOf(cells.Rows.front()[c]); r >= 0 && roleColumns[r] < 0)
+                roleColumns[r] = int(c);
+    } else {
+        roleColumns = {0, -1, 1, 2, 3, -1}; // name, length, width, qty
+    }
+    for (const int required : {2, 3})
+        if (roleColumns[required] < 0)
+            Fail(u"import-parts: no column for the "_s + (required == 2 ? u"length"_s : u"width"_s) +
+                 u" (give --roles, or --header with a header row)"_s);
+
+    const QList<QStringList> rows = SheetImport::GridRows(cells.Rows, header, std::max(columns, 1));
+    TPlainTable parts(std::max(1, int(rows.size())), EleCol::Columns);
+    const QStringList leftOut = TBLL::FillFromRows(parts, rows, roleColumns, false, header ? 2 : 1);
+    TPlainTable noSheets(0, RawCol::Columns);
+    TD2RRawArr unused;
+    TD2REleArr imported;
+    if (!TBLL().ReadInput(noSheets, parts, imported, unused))
+        Fail(sheet + u": the rows could not be read"_s);
+    if (imported.empty())
+        Fail(sheet + u": no part could be imported"_s);
+    try {
+        TD2File::SaveProject(p.Sheets, imported, out, {}, p.Prm);
+    } catch (const TFileError& e) {
+        Fail(e.Message());
+    }
+    std::printf("%zu parts imported\n", imported.size());
+    for (const QString& line : leftOut)
+        std::printf("left out: %s\n", qPrintable(line));
+    return 0;
+}
+
 // A new program database at PATH; an existing file is never touched.
 int InitDb(const QStringList& args)
 {
@@ -404,6 +499,8 @@ int main(int argc, char** argv)
             return Export(args);
         if (command == u"report"_s)
             return Report(args);
+        if (command == u"import-parts"_s)
+            return ImportParts(args);
         Fail(u"unknown command "_s + command);
     } catch (const BadInput& e) {
         std::fprintf(stderr, "kavo: %s\n", e.what());

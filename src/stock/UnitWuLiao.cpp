@@ -6,6 +6,7 @@
 #include "stock/StockListModel.h"
 #include "stock/UnitCateAdd.h"
 #include "stock/UnitEditYlKcl.h"
+#include "stock/UnitImportYL.h"
 #include "stock/UnitYlAdd.h"
 #include "stock/UnitYlEdit.h"
 #include "stock/UnitYuliaoRuku.h"
@@ -105,7 +106,6 @@ TfrmWuLiao::TfrmWuLiao(QWidget* parent) : QDialog(parent)
     btnCateDel = ToolButton(bar, u"btnCateDel"_s, u"删除类别"_s, QStyle::SP_TrashIcon);
     bar->addSeparator();
     btnDRyl = ToolButton(bar, u"btnDRyl"_s, u"导入原材"_s, QStyle::SP_ArrowDown);
-    btnDRyl->setEnabled(false); // its dialog comes later
     btnYlAdd = ToolButton(bar, u"btnYlAdd"_s, u"新增原料"_s, QStyle::SP_FileIcon);
     btnYlEdit = ToolButton(bar, u"btnYlEdit"_s, u"修改原料"_s, QStyle::SP_FileDialogContentsView);
     btnYlDel = ToolButton(bar, u"btnYlDel"_s, u"删除原料"_s, QStyle::SP_DialogDiscardButton);
@@ -194,6 +194,7 @@ TfrmWuLiao::TfrmWuLiao(QWidget* parent) : QDialog(parent)
     connect(popCateEdit, &QAction::triggered, this, &TfrmWuLiao::btnEditCateClick);
     connect(btnCateDel, &QToolButton::clicked, this, &TfrmWuLiao::btnCateDelClick);
     connect(popCateDel, &QAction::triggered, this, &TfrmWuLiao::btnCateDelClick);
+    connect(btnDRyl, &QToolButton::clicked, this, [this] { RunCommand([this] { btnDRylClick(); }); });
     connect(btnYlAdd, &QToolButton::clicked, this, &TfrmWuLiao::btnYlAddClick);
     connect(btnYlEdit, &QToolButton::clicked, this, &TfrmWuLiao::btnYlEditClick);
     connect(dgYl, &QTableView::doubleClicked, this, &TfrmWuLiao::btnYlEditClick);
@@ -316,6 +317,15 @@ void TfrmWuLiao::LoadYuLiao()
     const int row = std::max(m_yuliao->Find(u"ID"_s, keep), 0);
     if (row < m_yuliao->rowCount())
         dgYuliao->setCurrentIndex(m_yuliao->index(row, 0));
+}
+
+void TfrmWuLiao::btnDRylClick()
+{
+    TfrmImportYl dialog(this);
+    dialog.exec();
+    // What was imported shows at once.
+    if (dialog.IsOK)
+        LoadYuanLiao();
 }
 
 void TfrmWuLiao::ReLoadData()

@@ -70,6 +70,8 @@ private:
     void btnEditCateClick();
     void btnCateDelClick();
     void btnYlAddClick();
+    // The material import; the lists show what it brought.
+    void btnDRylClick();
     void btnYlEditClick();
     void btnYlDelClick();
     void ToolButton5Click();

@@ -837,7 +837,7 @@ private slots:
             QVERIFY2(button->isVisible(), qPrintable(button->text()));
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
         }
-        QVERIFY(!w->btnDRyl->isEnabled());
+        QVERIFY(w->btnDRyl->isEnabled());
         for (const QTableView* list : {w->dgYl, w->dgYuliao}) {
             const QHeaderView* header = list->horizontalHeader();
             for (int c = 0; c < header->count(); ++c)
