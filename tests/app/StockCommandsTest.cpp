@@ -1,12 +1,14 @@
-// The stock commands of the main window, driven as a user drives them: sheets
-// picked from stock into the sheet list, a plan's sheets and remnants booked,
-// the last booking undone.
+// The stock and import commands of the main window, driven as a user drives
+// them: sheets picked from stock into the sheet list, parts and sheets read
+// from a spreadsheet, a plan's sheets and remnants booked, the last booking
+// undone.
 
 #include "app/UnitMain.h"
 #include "common/WindowSandbox.h"
 #include "controls/TreeList.h"
 #include "data/UnitBLL.h"
 #include "project/UnitFileOpt.h"
+#include "stock/UnitImportYL.h"
 #include "stock/UnitWuLiao.h"
 #include "stock/UnitYLSel.h"
 
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,19 +34,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs script on the picker once it is open, then leaves it as the script did.
-void WhenPickerOpens(QObject* context, const std::function<void(TfrmYLSel&)>& script)
+// Runs script on the modal dialog of type T once it is open, then closes it
+// unless the script did.
+template <class T> void WhenOpen(QObject* context, const std::function<void(T&)>& script)
 {
     QTimer::singleShot(0, context, [script] {
-        auto* picker = qobject_cast<TfrmYLSel*>(QApplication::activeModalWidget());
-        if (!picker) {
-            QFAIL("the picker is not open");
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QFAIL("the dialog is not open");
             return;
         }
-        script(*picker);
-        if (picker->isVisible())
-            picker->close();
+        script(*dialog);
+        if (dialog->isVisible())
+            dialog->close();
     });
+}
+
+void WhenPickerOpens(QObject* context, const std::function<void(TfrmYLSel&)>& script)
+{
+    WhenOpen<TfrmYLSel>(context, script);
+}
+
+void WhenImportOpens(QObject* context, const std::function<void(TfrmImportList&)>& script)
+{
+    WhenOpen<TfrmImportList>(context, script);
 }
 
 TD2RGene Layout(const std::string& dbID, int count)
@@ -219,6 +233,46 @@ private slots:
             command->trigger();
             QCOMPARE(seen, u"物料管理|3"_s);
         }
+    }
+
+    // A customer's part list from a spreadsheet: "导入零件" reads it, the
+    // header names the columns, the list is filled from its first row and
+    // what the input rules refuse is left out and named.
+    void partsAndSheetsFromASpreadsheet()
+    {
+        TfrmMain& w = Start();
+        QCOMPARE(w.treeEle->RowMenu->actions().value(1)->text(), u"导入零件"_s);
+        QCOMPARE(w.treeRaw->RowMenu->actions().value(2)->text(), u"导入原材"_s);
+        for (int r = 0; r < 4; ++r)
+            w.treeEle->SetCell(r, EleCol::Name, u"旧"_s);
+        const QString parts = m_box->Home.Path() + u"/订单.csv"_s;
+        QFile f(parts);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(u"名称,长,宽,数量,有纹路\r\n门,800,600,2,是\r\n窗,abc,500,1,\r\n柜,1200,900,,\r\n"_s.toUtf8());
+        f.close();
+        const auto import = [this](const QString& file) {
+            WhenImportOpens(this, [file](TfrmImportList& d) {
+                d.ReadFile(file);
+                d.btnOK->click();
+            });
+        };
+        import(parts);
+        w.treeEle->RowMenu->actions().value(1)->trigger();
+        QCOMPARE(m_box->Dialogs.Infos.back(), u"已导入 2 行。\n以下 1 行没有导入：\n第 3 行：“abc” 不是有效的数字。"_s);
+        QCOMPARE(w.treeEle->Cell(0, EleCol::Name), u"门"_s);
+        QCOMPARE(w.treeEle->Cell(0, EleCol::Grain), u"0"_s); // ticked
+        QCOMPARE(w.treeEle->Cell(1, EleCol::Name), u"柜"_s);
+        QCOMPARE(w.treeEle->Cell(1, EleCol::Count), u"1"_s);
+        QCOMPARE(w.treeEle->Cell(2, EleCol::Name), QString());
+        QCOMPARE(w.treeEle->Cell(3, EleCol::Name), QString());
+
+        // Sheets: price and stock by their captions.
+        import(QStringLiteral(KAVO_TEST_DATA "/sheets/utf8-bom.csv"));
+        w.treeRaw->RowMenu->actions().value(2)->trigger();
+        QCOMPARE(w.treeRaw->Cell(0, RawCol::Name), u"5mm白玻"_s);
+        QCOMPARE(w.treeRaw->Cell(1, RawCol::Width), u"2140.5"_s);
+        QCOMPARE(w.treeRaw->Cell(1, RawCol::Count), u"3"_s);
+        QCOMPARE(w.treeRaw->Cell(0, RawCol::DbID), QString());
     }
 
     // A workshop's real stock: 5 000 materials and 20 000 remnants open and

@@ -278,3 +278,45 @@ TEST_F(KavoTool, ReportWritesAPageForEveryLayout)
     }
     EXPECT_FALSE(QFile::exists(Path(u"x.pdf"_s)));
 }
+
+// A spreadsheet's parts in place of the project's: by the header's names or
+// by --roles; the rows the input rules refuse are listed; the plan goes.
+TEST_F(KavoTool, ImportPartsPutsASpreadsheetsPartsIntoAProject)
+{
+    const QString in = Write(u"in.FBL"_s, Job());
+    const QString planned = Path(u"planned.FBL"_s);
+    ASSERT_EQ(Kavo({u"optimize"_s, in, u"-o"_s, planned, u"--seed"_s, u"1"_s}).Status, 0);
+    const QString sheet = Write(
+        u"parts.csv"_s, u"件号,名称,长,宽,数量\r\n1,门,800,600,2\r\n2,窗,abc,500,1\r\n3,柜,1200,900,3\r\n"_s.toUtf8());
+    const QString out = Path(u"out.FBL"_s);
+    const struct {
+        QStringList Args;
+        const char* Out;
+    } cases[] = {
+        {{u"--header"_s}, "2 parts imported\nleft out: 第 3 行：“abc” 不是有效的数字。\n"},
+        {{u"--header"_s, u"--roles"_s, u"-,name,length,width"_s},
+         "2 parts imported\nleft out: 第 3 行：“abc” 不是有效的数字。\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Kavo(QStringList{u"import-parts"_s, planned, sheet, u"-o"_s, out} + c.Args);
+        ASSERT_EQ(r.Status, 0) << r.Err.constData();
+        EXPECT_EQ(r.Out, QByteArray(c.Out));
+        const Result summary = Kavo({u"summary"_s, out, u"--json"_s});
+        EXPECT_EQ(QJsonDocument::fromJson(summary.Out).object().value(u"layouts"_s).toInt(), 0); // no plan
+    }
+    // The last run named no quantity column: each part is one piece.
+    QFile saved(out);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("GB18030").decode(saved.readAll());
+    EXPECT_TRUE(text.contains(u"EN=\"柜\" DM=\"\" EL=\"1200\" EW=\"900\" EC=\"1\""_s)) << text.toStdString();
+
+    for (const QStringList& bad :
+         {QStringList{u"import-parts"_s, planned, sheet, u"-o"_s, out, u"--roles"_s, u"name,size"_s},
+          QStringList{u"import-parts"_s, planned, sheet, u"-o"_s, out, u"--roles"_s, u"name,length"_s},
+          QStringList{u"import-parts"_s, planned, Path(u"none.xlsx"_s), u"-o"_s, out},
+          QStringList{u"import-parts"_s, planned, sheet}}) {
+        const Result r = Kavo(bad);
+        EXPECT_EQ(r.Status, 2) << bad.join(u' ').toStdString();
+        EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.constData();
+    }
+}
