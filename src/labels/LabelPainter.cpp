@@ -16,7 +16,10 @@ TLabelPainter::TLabelPainter(QString pictureFolder, QDate today) : m_folder(std:
 
 QString TLabelPainter::DateText() const
 {
-    return QLocale().toString(m_today, QLocale::ShortFormat);
+    // The system's short date; a system without a locale (C) gets the Chinese one the program speaks.
+    const QLocale system = QLocale::system();
+    const QLocale locale = system.language() == QLocale::C ? QLocale(QLocale::Chinese, QLocale::China) : system;
+    return locale.toString(m_today, QLocale::ShortFormat);
 }
 
 QString TLabelPainter::ShownText(const TLabelObject& o, const QStringList& row) const
