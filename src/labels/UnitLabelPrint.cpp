@@ -9,8 +9,8 @@
 #include "data/UnitDataUi.h"
 #include "labels/LabelDocument.h"
 #include "labels/LabelRows.h"
-#include "labels/LabelSheetFile.h"
 #include "labels/LabelSurface.h"
+#include "reports/SheetReader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -765,13 +765,13 @@ void TfrmLabelPrint::ChooseSource(QRadioButton* source)
         const QString path = Dialogs().OpenFileName(u"XLS格式 (*.xls);;XLSX格式 (*.xlsx);;CSV格式 (*.csv *.txt)"_s);
         if (path.isEmpty())
             return;
-        QList<QStringList> cells;
+        TSheetCells cells;
         QString error;
-        if (!ReadLabelSheet(path, &cells, &error)) {
+        if (!ReadSheetFile(path, &cells, &error)) {
             ShowInfo(error);
             return;
         }
-        SetDataRows(LabelRows::FromSheet(cells));
+        SetDataRows(LabelRows::FromSheet(cells.Rows));
     }
     PSObject(); // fields show the first row
 }

@@ -10,6 +10,7 @@
 #include "labels/LabelRows.h"
 #include "labels/LabelSurface.h"
 #include "labels/UnitLabelPrint.h"
+#include "reports/LayoutReport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -495,6 +496,62 @@ private slots:
         const TLabelObject& name = w->LabelObjects[1];
         QCOMPARE(name.Content, u"字段1"_s);
         QVERIFY(name.Right - name.Left < w->fontMetrics().horizontalAdvance(u"字段1"_s));
+    }
+
+    void theSpreadsheetSource_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Excel 97-2003") << u"数据.xls"_s;
+        QTest::newRow("Excel workbook") << u"数据.xlsx"_s;
+        QTest::newRow("csv") << u"数据.csv"_s;
+    }
+    // A row per spreadsheet row up to the first whose first four cells are
+    // blank, the first row too; a file that is no spreadsheet is named.
+    void theSpreadsheetSource()
+    {
+        QFETCH(QString, file);
+        const QList<QList<QVariant>> cells = {{u"门"_s, 800.0, 600.0, 2.0, u"A-1"_s, {}, {}, {}, u"九"_s},
+                                              {u"窗"_s, 500.0, 400.5, 1.0},
+                                              {{}, {}, u" "_s, {}, u"不算"_s},
+                                              {u"镜子"_s, 1.0, 1.0, 1.0}};
+        const QString path = Home(file);
+        if (file.endsWith(u".csv"_s)) {
+            QString text;
+            for (const QList<QVariant>& row : cells) {
+                QStringList line;
+                for (const QVariant& v : row)
+                    line.append(v.toString());
+                text += line.join(u',') + u"\r\n"_s;
+            }
+            QVERIFY(LabelTools::Write(path, text.toUtf8()));
+        } else {
+            TSheet sheet;
+            for (qsizetype r = 0; r < cells.size(); ++r)
+                for (qsizetype c = 0; c < cells[r].size(); ++c) {
+                    const QVariant& v = cells[r][c];
+                    if (v.typeId() == QMetaType::Double)
+                        sheet.At(int(r), int(c)).Value = v.toDouble();
+                    else if (v.isValid())
+                        sheet.At(int(r), int(c)).Value = v.toString();
+                }
+            QString error;
+            QVERIFY2(WriteSheetFile(path, sheet, &error), qPrintable(error));
+        }
+        auto w = Open(true);
+        m_box->Dialogs.Files = {path};
+        Click(w->optExcel);
+        QVERIFY2(Infos().isEmpty(), qPrintable(Infos().join(u' ')));
+        QCOMPARE(w->DataRows(), (QList<QStringList>{{u"门"_s, u"800"_s, u"600"_s, u"2"_s, u"A-1"_s, {}, {}, {}},
+                                                    {u"窗"_s, u"500"_s, u"400.5"_s, u"1"_s, {}, {}, {}, {}}}));
+        QCOMPARE(w->gpData->title(), u"数据：[2]"_s);
+
+        // Not a spreadsheet: the message, and the table stays empty.
+        QVERIFY(LabelTools::Write(Home(u"坏.xlsx"_s), QByteArray("PK\x03\x04", 4) + QByteArray(40, '\x7f')));
+        m_box->Dialogs.Files = {Home(u"坏.xlsx"_s)};
+        Click(w->optExcel);
+        QCOMPARE(Infos().size(), 1);
+        QVERIFY2(Infos().front().startsWith(u"数据导入失败！请检查数据格式是否正确？"_s), qPrintable(Infos().front()));
+        QVERIFY(w->DataRows().isEmpty());
     }
 
     // Pasted lines become the labels from the current cell on; typing into
