@@ -126,6 +126,8 @@ public:
     // The sheets picked from stock into the sheet list, from the selected row down.
     // The stock window, modal; a new one each time.
     void tlWuLiaoClick();
+    // The label window, modal, with the part list, the plan and its summary.
+    void tlLabelClick();
     void ImportYC();
     // The plan's sheets off the stock, its remnants into the remnant stock,
     // the last of these undone; each all or nothing.
