@@ -8,6 +8,8 @@
 #include "data/UnitBLL.h"
 #include "data/UnitData.h"
 #include "data/UnitSettings.h"
+#include "labels/LabelRows.h"
+#include "labels/UnitLabelPrint.h"
 #include "optimizer/NumText.h"
 #include "project/FileType.h"
 #include "project/UnitFileOpt.h"
@@ -347,7 +349,7 @@ void TfrmMain::BuildActions()
     // Commands whose windows come later stay visible but disabled.
     connect(tlOpt, &QAction::triggered, this, [this] { RunCommand([this] { tlOptClick(); }); });
     connect(tlWuLiao, &QAction::triggered, this, [this] { RunCommand([this] { tlWuLiaoClick(); }); });
-    tlLabel->setEnabled(false);
+    connect(tlLabel, &QAction::triggered, this, [this] { RunCommand([this] { tlLabelClick(); }); });
 
     popMnuShow = new QMenu(this);
     const QString captions[5] = {u"显示序号"_s, u"显示名称"_s, u"显示备注"_s, u"显示尺寸"_s, u"显示余料"_s};
@@ -416,7 +418,9 @@ void TfrmMain::BuildMenus()
 
     QMenu* tools = bar->addMenu(u"工具(&T)"_s);
     later(tools, u"尺寸合并工具"_s);
-    later(tools, u"标签设计打印"_s);
+    QAction* n17 = tools->addAction(u"标签设计打印"_s);
+    n17->setObjectName(u"N17"_s);
+    connect(n17, &QAction::triggered, tlLabel, &QAction::trigger);
 
     QMenu* settings = bar->addMenu(u"设置(&S)"_s);
     QAction* d = settings->addAction(u"默认配置(&D)"_s);
@@ -1067,6 +1071,16 @@ void TfrmMain::ImportList(bool sheets)
     list->CommitEditing();
     TfrmImportList dialog(*list, sheets, this);
     dialog.exec();
+}
+
+void TfrmMain::tlLabelClick()
+{
+    treeEle->CommitEditing(); // a cell still being typed belongs to the list
+    TfrmLabelPrint labels(this);
+    labels.PartRows = LabelRows::PartRows(*treeEle);
+    labels.CurSchame = CurSchame;
+    labels.CurRslt = CurRslt;
+    labels.exec();
 }
 
 void TfrmMain::N11Click()

@@ -126,6 +126,8 @@ public:
     // The sheets picked from stock into the sheet list, from the selected row down.
     // The stock window, modal; a new one each time.
     void tlWuLiaoClick();
+    // The label window, modal, with the part list, the plan and its summary.
+    void tlLabelClick();
     void ImportYC();
     // A spreadsheet's rows into the sheet list (sheets) or the part list,
     // from its first row, through the import dialog.

@@ -2,8 +2,12 @@
 // Exit status 0 on success, 2 on bad input with one line on stderr.
 
 #include "base/CellTable.h"
+#include "base/Clock.h"
 #include "data/DbSchema.h"
 #include "data/UnitBLL.h"
+#include "data/UnitData.h"
+#include "labels/LabelDocument.h"
+#include "labels/LabelRows.h"
 #include "optimizer/NumText.h"
 #include "optimizer/UnitD2Rect.h"
 #include "project/UnitFileOpt.h"
@@ -43,6 +47,7 @@ const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations
                           "       kavo report FILE.FBL -o OUT.xls|OUT.xlsx|OUT.pdf\n"
                           "       kavo import-parts IN.FBL SHEET.xlsx|.xls|.csv -o OUT.FBL [--header]\n"
                           "                         [--roles name,remark,length,width,qty,grain]\n"
+                          "       kavo labels FILE.FBL [--template NAME] [--source layouts|parts|remnants] -o OUT.pdf\n"
                           "       kavo init-db PATH\n";
 
 class BadInput final : public std::runtime_error {
@@ -444,6 +449,93 @@ int ImportParts(const QStringList& args)
     return 0;
 }
 
+// The labels of a job as the label window prints them, with a template of
+// the program's database: a label per piece in the order of the plan, of
+// the part list or of the remnants.
+int Labels(const QStringList& args)
+{
+    QString in, out, templateName, source = u"layouts"_s;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const auto value = [&]() -> QString {
+            if (i + 1 >= args.size())
+                Fail(u"labels: "_s + a + u" needs a value"_s);
+            return args[++i];
+        };
+        if (a == u"-o"_s) {
+            out = value();
+        } else if (a == u"--template"_s) {
+            templateName = value();
+        } else if (a == u"--source"_s) {
+            source = value();
+            if (source != u"layouts"_s && source != u"parts"_s && source != u"remnants"_s)
+                Fail(u"labels: --source is layouts, parts or remnants, not "_s + source);
+        } else if (a.startsWith(u'-') || !in.isEmpty()) {
+            Fail(u"labels: unexpected argument "_s + a);
+        } else {
+            in = a;
+        }
+    }
+    if (in.isEmpty() || out.isEmpty())
+        Fail(u"labels: a project file and -o OUT.pdf are needed"_s);
+    if (!out.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        Fail(u"labels: "_s + out + u": name the file *.pdf"_s);
+    const Project p = Load(in);
+
+    TsysData data;
+    QString reason;
+    if (!data.EnsureOpen(&reason))
+        Fail(data.DatabasePath() + u": "_s + reason.simplified());
+    const QList<TLabelTemplates::TEntry> templates = TLabelTemplates::List();
+    QString id;
+    QStringList names;
+    for (const TLabelTemplates::TEntry& t : templates) {
+        names.append(t.Name);
+        if (id.isEmpty() && (templateName.isEmpty() || t.Name == templateName))
+            id = t.Id;
+    }
+    if (templates.isEmpty())
+        Fail(data.DatabasePath() + u": the database holds no label template"_s);
+    if (id.isEmpty())
+        Fail(u"labels: no template named "_s + templateName + u"; there are: "_s + names.join(u", "_s));
+    const std::optional<TLabelTemplates::TTemplate> t = TLabelTemplates::Load(id);
+    if (!t)
+        Fail(u"labels: the template "_s + templateName + u" cannot be read"_s);
+    QString error;
+    const std::optional<TLabelGeometry> geometry = TLabelGeometry::ForPrinting(t->Layout, &error);
+    if (!geometry)
+        Fail(t->Name + u": "_s + error);
+
+    QList<QStringList> rows;
+    if (source == u"parts"_s) {
+        QList<QStringList> parts;
+        for (const TD2REle& e : p.Parts)
+            parts.append(Texts({e.Name, FloatText(e.Length), FloatText(e.Width), std::to_string(e.Count)}));
+        rows = LabelRows::FromParts(parts, &error);
+    } else {
+        if (p.Plan.empty())
+            Fail(in + u": the project holds no plan"_s);
+        const TD2Rslt r = TD2Result::BuildRslt(p.Plan, p.Prm, p.Parts);
+        rows = source == u"layouts"_s ? LabelRows::FromLayouts(p.Plan, r) : LabelRows::FromRemnants(r);
+    }
+    if (rows.isEmpty())
+        Fail(in + u": no labels to print from the "_s + source);
+
+    TLabelPainter painter(ProgramFolder() + u"/default"_s, Now().date());
+    const QString refusal = painter.CodeRefusal(t->Objects, rows);
+    if (!refusal.isEmpty())
+        Fail(t->Name + u": "_s + refusal);
+    const QByteArray pdf = TLabelDocument::Pdf(*geometry, t->Objects, rows, painter);
+    for (const QString& missing : painter.TakeMissing())
+        std::fprintf(stderr, "kavo: picture %s not found; its labels print without it\n",
+                     qPrintable(painter.PicturePath(missing)));
+    if (!SaveWhole(out, pdf, &error))
+        Fail(error);
+    std::printf("%lld labels on %lld pages\n", static_cast<long long>(rows.size()),
+                static_cast<long long>((rows.size() + geometry->PerPage() - 1) / geometry->PerPage()));
+    return 0;
+}
+
 // A new program database at PATH; an existing file is never touched.
 int InitDb(const QStringList& args)
 {
@@ -461,10 +553,10 @@ int InitDb(const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    // Drawing needs fonts, and fonts a Gui application: for the report only,
+    // Drawing needs fonts, and fonts a Gui application: for the report and the labels only,
     // on the offscreen platform, so that no display is needed. Its notes
     // about the desktop session would break the rule of one line on stderr.
-    const bool drawing = argc > 1 && std::string_view(argv[1]) == "report";
+    const bool drawing = argc > 1 && (std::string_view(argv[1]) == "report" || std::string_view(argv[1]) == "labels");
     std::unique_ptr<QCoreApplication> application;
     if (drawing) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -501,6 +593,8 @@ int main(int argc, char** argv)
             return Report(args);
         if (command == u"import-parts"_s)
             return ImportParts(args);
+        if (command == u"labels"_s)
+            return Labels(args);
         Fail(u"unknown command "_s + command);
     } catch (const BadInput& e) {
         std::fprintf(stderr, "kavo: %s\n", e.what());

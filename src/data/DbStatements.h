@@ -37,4 +37,18 @@ inline const QString ShowSetUpdate = QStringLiteral("UPDATE ShowSet SET %1=:val"
 
 inline const QString LabelModelSelect = QStringLiteral("SELECT mdID,mdName FROM labmdal");
 
+inline const QString LabelModelLoad = QStringLiteral("SELECT * FROM labmdal WHERE mdID=:mdID");
+
+// In the order they were stored: later objects are drawn over earlier ones.
+inline const QString LabelObjectsLoad = QStringLiteral("SELECT * FROM lblmx WHERE mdID=:mdID ORDER BY rowid");
+
+inline const QString LabelModelUpdate =
+    QStringLiteral("UPDATE labmdal SET paperW=:paperW,paperH=:paperH,lbRow=:lbRow,lbCol=:lbCol,marLeft=:marLeft,"
+                   "marTop=:marTop,spCol=:spCol, spRow=:spRow WHERE mdID=:mdID");
+
+inline const QString LabelObjectsDelete = QStringLiteral("DELETE FROM lblmx WHERE mdID=:mdID");
+
+inline const QString LabelObjectInsert = QStringLiteral("INSERT INTO lblmx(mdID,lbType,px1,py1,px2,py2,content,fsize) "
+                                                        "VALUES(:mdID,:lbType,:px1,:py1,:px2,:py2,:content,:fsize)");
+
 } // namespace DbStatements

@@ -220,8 +220,8 @@ private slots:
         QVERIFY(QFile::exists(TFileType::DesktopEntryPath(u"FBL"_s)));
         QVERIFY(m_box->Dialogs.Infos.isEmpty());
         QVERIFY(m_box->Dialogs.Errors.isEmpty());
-        // Commands whose windows come later are there but disabled.
-        QVERIFY(!w.tlLabel->isEnabled());
+        // The tool bar's commands are all there and enabled.
+        QVERIFY(w.tlLabel->isEnabled());
         QVERIFY(w.tlOpt->isEnabled());
         QVERIFY(w.tlWuLiao->isEnabled());
         QVERIFY(w.tlNew->isEnabled());
