@@ -26,9 +26,9 @@ TCopyDialog::TCopyDialog(const TCaptions& captions, QWidget* parent) : QDialog(p
     lblPath = new QLabel(captions.Path, grpPath);
     txtPath = new QLineEdit(grpPath);
     txtPath->setObjectName(u"txtPath"_s);
-    // Room for a whole backup path in the program folder.
-    txtPath->setMinimumWidth(txtPath->fontMetrics().horizontalAdvance(u"/home/workshop/KAVOCut/20241225143.bak"_s) +
-                             16);
+    // Room for a whole path in the program folder, a safety copy's too.
+    txtPath->setMinimumWidth(
+        txtPath->fontMetrics().horizontalAdvance(u"/home/workshop/KAVOCut/还原前自动备份-20241225143.bak"_s) + 16);
     btnView = new QPushButton(u"浏览(&V)"_s, grpPath);
     btnView->setObjectName(u"btnView"_s);
     auto* pathRow = new QHBoxLayout(grpPath);
