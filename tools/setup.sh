@@ -3,7 +3,7 @@
 
 KAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KAVO_BUILD="$KAVO_ROOT/build"
-KAVO_PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev libqt6sql6-sqlite libqt6svg6 qt6-multimedia-dev libgtest-dev fonts-wqy-microhei qt6-translations-l10n clang-format poppler-utils libxlsxwriter-dev pkg-config python3-openpyxl python3-xlrd python3-olefile gnumeric libfreexl-dev libminizip-dev libzint-dev zbar-tools)
+KAVO_PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev libqt6sql6-sqlite libqt6svg6 qt6-multimedia-dev libgtest-dev fonts-wqy-microhei qt6-translations-l10n clang-format poppler-utils libxlsxwriter-dev pkg-config python3-openpyxl python3-xlrd python3-olefile gnumeric libfreexl-dev libminizip-dev libzint-dev zbar-tools libsqlite3-dev)
 
 kavo_install_packages() {
     local missing=()

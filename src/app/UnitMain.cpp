@@ -20,6 +20,9 @@
 #include "stock/UnitImportYL.h"
 #include "stock/UnitWuLiao.h"
 #include "stock/UnitYLSel.h"
+#include "tools/UnitBackData.h"
+#include "tools/UnitRestoreData.h"
+#include "tools/UnitToolMerge.h"
 
 #include <QApplication>
 #include <QCache>
@@ -367,11 +370,6 @@ void TfrmMain::BuildActions()
 void TfrmMain::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    const auto later = [](QMenu* menu, const QString& text) {
-        QAction* a = menu->addAction(text);
-        a->setEnabled(false);
-        return a;
-    };
 
     QMenu* file = bar->addMenu(u"文件(&F)"_s);
     QAction* n = file->addAction(u"新建(&N)"_s);
@@ -412,12 +410,17 @@ void TfrmMain::BuildMenus()
     stock->addSeparator();
     stock->addAction(N13);
 
+    const auto command = [this](QMenu* menu, const QString& text, const QString& name, void (TfrmMain::*handler)()) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    };
     QMenu* dataMenu = bar->addMenu(u"数据(&D)"_s);
-    later(dataMenu, u"数据备份"_s);
-    later(dataMenu, u"数据还原"_s);
+    command(dataMenu, u"数据备份"_s, u"N7"_s, &TfrmMain::N7Click);
+    command(dataMenu, u"数据还原"_s, u"N8"_s, &TfrmMain::N8Click);
 
     QMenu* tools = bar->addMenu(u"工具(&T)"_s);
-    later(tools, u"尺寸合并工具"_s);
+    command(tools, u"尺寸合并工具"_s, u"M1"_s, &TfrmMain::M1Click);
     QAction* n17 = tools->addAction(u"标签设计打印"_s);
     n17->setObjectName(u"N17"_s);
     connect(n17, &QAction::triggered, tlLabel, &QAction::trigger);
@@ -856,11 +859,15 @@ void TfrmMain::tlSettingClick()
 {
     TfrmSettings dialog(this);
     dialog.exec();
-    if (!dialog.Saved)
-        return;
+    if (dialog.Saved)
+        ReloadSettings(dialog.DispChanged);
+}
+
+void TfrmMain::ReloadSettings(bool lists)
+{
     LoadPrm();
     ShowPrmDifferences();
-    if (!dialog.DispChanged)
+    if (!lists)
         return;
     // Rebuilding the lists would lose what was typed: carry the rows over.
     const auto raws = Snapshot(treeRaw, RawCol::Columns);
@@ -1081,6 +1088,26 @@ void TfrmMain::tlLabelClick()
     labels.CurSchame = CurSchame;
     labels.CurRslt = CurRslt;
     labels.exec();
+}
+
+void TfrmMain::N7Click()
+{
+    TfrmBackData dialog(this);
+    dialog.exec();
+}
+
+void TfrmMain::N8Click()
+{
+    TfrmRestoreData dialog(this);
+    dialog.exec();
+    if (dialog.Restored)
+        ReloadSettings(true);
+}
+
+void TfrmMain::M1Click()
+{
+    TfrmToolMerge dialog(this);
+    dialog.exec();
 }
 
 void TfrmMain::N11Click()

@@ -137,6 +137,11 @@ public:
     void N11Click();
     void N12Click();
     void N13Click();
+    // "数据备份", "数据还原" and "尺寸合并工具", modal and new each time; after
+    // a restore the settings and the list configuration are read again.
+    void N7Click();
+    void N8Click();
+    void M1Click();
     void popExpNoCutClick();
     // The calculation: collects the lists, runs the worker under the progress
     // dialog, and shows the new plan when it is taken.
@@ -169,6 +174,10 @@ public:
 
     void SetupLists();
     void LoadPrm();
+    // The stored parameters read again after they changed under the window;
+    // with lists also the list configuration and the drawing switches, the
+    // rows typed carried over.
+    void ReloadSettings(bool lists);
     void LoadShowSet();
     void OutResult();
     // Empties the summary, remnant and uncut lists.

@@ -3,6 +3,7 @@
 
 #include "base/CellTable.h"
 #include "base/Clock.h"
+#include "base/ProgramFolder.h"
 #include "data/DbSchema.h"
 #include "data/UnitBLL.h"
 #include "data/UnitData.h"
@@ -18,8 +19,10 @@
 #include "reports/TableFile.h"
 #include "results/QtTexts.h"
 #include "results/UnitD2RectDisp.h"
+#include "tools/DbBackup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -48,7 +51,9 @@ const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations
                           "       kavo import-parts IN.FBL SHEET.xlsx|.xls|.csv -o OUT.FBL [--header]\n"
                           "                         [--roles name,remark,length,width,qty,grain]\n"
                           "       kavo labels FILE.FBL [--template NAME] [--source layouts|parts|remnants] -o OUT.pdf\n"
-                          "       kavo init-db PATH\n";
+                          "       kavo init-db PATH\n"
+                          "       kavo backup [--to FOLDER]\n"
+                          "       kavo restore FILE\n";
 
 class BadInput final : public std::runtime_error {
 public:
@@ -549,6 +554,50 @@ int InitDb(const QStringList& args)
     return 0;
 }
 
+// The program's database copied to FOLDER (the program folder when not
+// given) while the desktop program may use it, under a time-stamped name
+// that replaces no file; the name is printed.
+int Backup(const QStringList& args)
+{
+    QString folder = ProgramFolder();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] != u"--to"_s)
+            Fail(u"backup: unexpected argument "_s + args[i]);
+        if (i + 1 >= args.size())
+            Fail(u"backup: --to needs a folder"_s);
+        folder = args[++i];
+    }
+    if (!QFileInfo(folder).isDir())
+        Fail(u"backup: "_s + folder + u": no such folder"_s);
+    TsysData data;
+    const QString target = TDbBackup::FreeName(folder, TDbBackup::Stamp(Now()), u".bak"_s);
+    try {
+        TDbBackup::Backup(target);
+    } catch (const TBackupError& e) {
+        Fail(u"backup: "_s + e.Message().simplified());
+    }
+    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(target)));
+    return 0;
+}
+
+// FILE in the place of the program's database, with the desktop's checks;
+// the database as it was is kept beside it and named.
+int Restore(const QStringList& args)
+{
+    if (args.size() != 1 || args.front().startsWith(u'-'))
+        Fail(u"restore: give the backup file to restore"_s);
+    TsysData data;
+    QString safety;
+    try {
+        safety = TDbBackup::Restore(args.front());
+    } catch (const TBackupError& e) {
+        Fail(u"restore: "_s + args.front() + u": "_s + e.Message().simplified());
+    }
+    if (!safety.isEmpty())
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(safety)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -595,6 +644,10 @@ int main(int argc, char** argv)
             return ImportParts(args);
         if (command == u"labels"_s)
             return Labels(args);
+        if (command == u"backup"_s)
+            return Backup(args);
+        if (command == u"restore"_s)
+            return Restore(args);
         Fail(u"unknown command "_s + command);
     } catch (const BadInput& e) {
         std::fprintf(stderr, "kavo: %s\n", e.what());

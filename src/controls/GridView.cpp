@@ -301,16 +301,21 @@ void TGridView::CommitEditing()
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-bool SaveGridCSV(const QTableWidget* grid, int columns, const QString& fileName, QString* error)
+bool SaveGridCSV(const QTableWidget* grid, int columns, const QString& fileName, QString* error, TCsvRows rows)
 {
     QString text;
     for (int r = 0; r < grid->rowCount(); ++r) {
+        QString line;
+        bool empty = true;
         for (int c = 1; c <= columns; ++c) {
             const QTableWidgetItem* cell = grid->item(r, c);
             const QString value = cell ? cell->text() : QString();
-            text += (value.contains(u',') ? u'"' % value % u'"' : value) % u',';
+            empty = empty && value.isEmpty();
+            line += (value.contains(u',') ? u'"' % value % u'"' : value) % u',';
         }
-        text += u"\r\n"_s;
+        if (empty && rows == TCsvRows::UntilEmpty)
+            break;
+        text += line % u"\r\n"_s;
     }
     return WriteGbkFile(fileName, text, error);
 }

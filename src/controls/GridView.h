@@ -4,13 +4,15 @@
 // fixed, the header shows the parts of Caption, and the row commands of the
 // lists work on the current cell.
 
+#include "base/CellTable.h"
+
 #include <QPointer>
 #include <QTableWidget>
 
 class QKeyEvent;
 class QMenu;
 
-class TGridView final : public QTableWidget {
+class TGridView final : public QTableWidget, public TCellTable {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 public:
@@ -20,8 +22,9 @@ public:
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
 
-    QString Cell(int row, int column) const;
-    void SetCell(int row, int column, const QString& text);
+    int RowCount() const override { return rowCount(); }
+    QString Cell(int row, int column) const override;
+    void SetCell(int row, int column, const QString& text) override;
 
     QMenu* RowMenu;
 
@@ -64,6 +67,11 @@ private:
     QPointer<QWidget> m_editor;
 };
 
+// Which rows SaveGridCSV writes: all of them, or those above the first row
+// whose cells are all empty (a list that ends there, as the merge tool's).
+enum class TCsvRows { All, UntilEmpty };
+
 // Data columns 1 to columns of every row: each cell's text followed by a
 // comma, a text with a comma in double quotes; CRLF after each line; GBK.
-bool SaveGridCSV(const QTableWidget* grid, int columns, const QString& fileName, QString* error = nullptr);
+bool SaveGridCSV(const QTableWidget* grid, int columns, const QString& fileName, QString* error = nullptr,
+                 TCsvRows rows = TCsvRows::All);

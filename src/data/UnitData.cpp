@@ -76,6 +76,12 @@ bool TsysData::EnsureOpen(QString* reason)
     return myCon.isOpen();
 }
 
+void TsysData::Close()
+{
+    AssertMainThread();
+    myCon.close();
+}
+
 std::unique_ptr<QSqlQuery> OpenQuery(const QString& sql)
 {
     return OpenQuery(sql, {});

@@ -41,6 +41,9 @@ public:
     // Opens the connection when it is not open. A missing file is never
     // created. False with the reason when the database cannot be reached.
     bool EnsureOpen(QString* reason = nullptr);
+    // Lets go of the file, so that a restore can put another in its place;
+    // the next statement opens it again.
+    void Close();
     QSqlDatabase& Connection() { return myCon; }
     // The data layer's message, the file and the reason, for one box.
     QString FaultMessage(const QString& reason) const;

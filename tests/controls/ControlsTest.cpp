@@ -1204,23 +1204,30 @@ private slots:
     void saveGridCsv_data()
     {
         QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("untilEmpty");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all data columns") << 3 << u"名称,\"1,5\",x,\r\n,,,\r\n"_s;
-        QTest::newRow("first data column") << 1 << u"名称,\r\n,\r\n"_s;
+        const QString tail = u",,,\r\n,,x,\r\n"_s; // an empty row, then a last one
+        QTest::newRow("all data columns") << 3 << false << u"名称,\"1,5\",x,\r\n"_s + tail;
+        QTest::newRow("first data column") << 1 << false << u"名称,\r\n,\r\n,\r\n"_s;
+        QTest::newRow("down to the first empty row") << 3 << true << u"名称,\"1,5\",x,\r\n"_s;
+        // Counted over the columns written: in the first alone the second row is empty.
+        QTest::newRow("first column, down to the first empty row") << 1 << true << u"名称,\r\n"_s;
     }
     void saveGridCsv()
     {
         QFETCH(int, columns);
+        QFETCH(bool, untilEmpty);
         QFETCH(QString, expected);
         TGridView grid;
         grid.setColumnCount(4);
-        grid.setRowCount(2);
+        grid.setRowCount(3);
         grid.SetCell(0, 1, u"名称"_s);
         grid.SetCell(0, 2, u"1,5"_s);
         grid.SetCell(0, 3, u"x"_s);
+        grid.SetCell(2, 3, u"x"_s);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"grid.csv"_s);
-        QVERIFY(SaveGridCSV(&grid, columns, path));
+        QVERIFY(SaveGridCSV(&grid, columns, path, nullptr, untilEmpty ? TCsvRows::UntilEmpty : TCsvRows::All));
         QCOMPARE(FileBytes(path), Gbk(expected));
         QVERIFY(FileBytes(path).startsWith("\xc3\xfb\xb3\xc6,")); // 名称 in GBK
     }
