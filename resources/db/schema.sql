@@ -54,7 +54,8 @@ CREATE TABLE ShowSet (
     ShowName INTEGER,
     ShowDemo INTEGER,
     ShowSize INTEGER,
-    ShowBin INTEGER
+    ShowBin INTEGER,
+    ShowCut INTEGER DEFAULT 0
 ) STRICT;
 
 CREATE TABLE fxYlCate (
@@ -159,4 +160,4 @@ CREATE TABLE fxKcLogRow (
     inserted INTEGER DEFAULT 0
 ) STRICT;
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;

@@ -67,7 +67,7 @@ const QString WelcomeText = u"欢迎使用《卡沃》系列软件！"_s;
 // The list exports: tab-separated text as ".xls", or a workbook.
 const QString TableFilter = u"XLS (*.XLS *.xls);;Excel 工作簿 (*.xlsx)"_s;
 const QString NoPlanMessage = u"当前没有切割方案，请先计算或打开一个项目。"_s;
-const QString ShowColumns[5] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
+const QString ShowColumns[6] = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s, u"ShowCut"_s};
 constexpr int StartPicture = TD2Result::StartWidth;
 constexpr int StatusMessageWidth = 560;
 
@@ -355,9 +355,10 @@ void TfrmMain::BuildActions()
     connect(tlLabel, &QAction::triggered, this, [this] { RunCommand([this] { tlLabelClick(); }); });
 
     popMnuShow = new QMenu(this);
-    const QString captions[5] = {u"显示序号"_s, u"显示名称"_s, u"显示备注"_s, u"显示尺寸"_s, u"显示余料"_s};
-    for (int i = 0; i < 5; ++i) {
-        if (i == 3)
+    const QString captions[6] = {u"显示序号"_s, u"显示名称"_s, u"显示备注"_s,
+                                 u"显示尺寸"_s, u"显示余料"_s, u"显示切割顺序"_s};
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3 || i == 5)
             popMnuShow->addSeparator();
         ShowItems[i] = popMnuShow->addAction(captions[i]);
         ShowItems[i]->setCheckable(true);
@@ -736,8 +737,9 @@ void TfrmMain::LoadShowSet()
         ShowCfg.ShowName = 0;
     if (!demoShown)
         ShowCfg.ShowDemo = 0;
-    const int values[5] = {ShowCfg.ShowXH, ShowCfg.ShowName, ShowCfg.ShowDemo, ShowCfg.ShowSize, ShowCfg.ShowBin};
-    for (int i = 0; i < 5; ++i)
+    const int values[6] = {ShowCfg.ShowXH,   ShowCfg.ShowName, ShowCfg.ShowDemo,
+                           ShowCfg.ShowSize, ShowCfg.ShowBin,  ShowCfg.ShowCut};
+    for (int i = 0; i < 6; ++i)
         ShowItems[i]->setChecked(values[i] == 1);
 }
 
@@ -887,7 +889,8 @@ void TfrmMain::popShowXhClick(QAction* item)
     // With a read-only database (told at start) the switch holds until the program ends.
     if (!TsysData::Current().IsReadOnly())
         TBLL().SaveShowSet(ShowColumns[tag - 1], on);
-    int* fields[5] = {&ShowCfg.ShowXH, &ShowCfg.ShowName, &ShowCfg.ShowDemo, &ShowCfg.ShowSize, &ShowCfg.ShowBin};
+    int* fields[6] = {&ShowCfg.ShowXH,   &ShowCfg.ShowName, &ShowCfg.ShowDemo,
+                      &ShowCfg.ShowSize, &ShowCfg.ShowBin,  &ShowCfg.ShowCut};
     *fields[tag - 1] = on ? 1 : 0;
     DrawPBT();
 }

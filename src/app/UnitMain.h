@@ -96,7 +96,7 @@ public:
     QAction* N11;          // 冲减库存
     QAction* N12;          // 余料入库
     QAction* N13;          // 撤销上次库存操作
-    QAction* ShowItems[5]; // the drawing switches, tags 1 to 5
+    QAction* ShowItems[6]; // the drawing switches, tags 1 to 6
 
     // Start-up with the command line: the arguments joined with single blanks
     // name a project to open when such a file exists.

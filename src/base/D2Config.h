@@ -40,5 +40,6 @@ struct TShowSet {
     int32_t ShowDemo = 0;
     int32_t ShowSize = 1;
     int32_t ShowBin = 1;
+    int32_t ShowCut = 0; // the cut sequence's numbers
     bool operator==(const TShowSet&) const = default;
 };

@@ -244,6 +244,7 @@ TShowSet TBLL::ReadShowSet() const
     read.ShowDemo = r.Int("ShowDemo");
     read.ShowSize = r.Int("ShowSize");
     read.ShowBin = r.Int("ShowBin");
+    read.ShowCut = r.Int("ShowCut");
     return r.ok ? read : show;
 }
 
@@ -254,8 +255,9 @@ bool TBLL::SavePnlWidth(int width) const
 
 bool TBLL::SaveShowSet(const QString& column, bool on) const
 {
-    // The column name goes into the statement's text: only the five known ones.
-    static const QStringList columns = {u"ShowXH"_s, u"ShowName"_s, u"ShowDemo"_s, u"ShowSize"_s, u"ShowBin"_s};
+    // The column name goes into the statement's text: only the known ones.
+    static const QStringList columns = {u"ShowXH"_s,   u"ShowName"_s, u"ShowDemo"_s,
+                                        u"ShowSize"_s, u"ShowBin"_s,  u"ShowCut"_s};
     if (!columns.contains(column))
         throw TDbError(u"ShowSet 没有列 %1"_s.arg(column));
     return ExecStatement(DbStatements::ShowSetUpdate.arg(column), {{u"val"_s, on ? u"1"_s : u"0"_s}});

@@ -39,7 +39,7 @@ public:
     // The writers return whether a row was changed; a value the database
     // refuses throws TDbError.
     bool SavePnlWidth(int width) const;
-    // column: one of ShowXH, ShowName, ShowDemo, ShowSize, ShowBin.
+    // column: one of ShowXH, ShowName, ShowDemo, ShowSize, ShowBin, ShowCut.
     bool SaveShowSet(const QString& column, bool on) const;
     // Texts by column name, as the settings dialog collects them; every
     // column of the statement must be given.

@@ -23,13 +23,14 @@ constexpr double PaperTextZoom = 2.5;
 
 } // namespace
 
-QString TLayoutDocument::Title(int index, const TD2RGene& g)
+QString TLayoutDocument::Title(int index, const TD2RGene& g, const TD2RPrm& prm)
 {
     const double area = g.Length * g.Width;
-    return u"图[%1]  %2 %3  切割张数：%4  利用率：%5%"_s.arg(
+    return u"图[%1]  %2 %3  切割张数：%4  利用率：%5%  %6"_s.arg(
         QString::number(index + 1), QString::fromStdString(g.Name),
         QString::fromStdString(TD2Result::SizeText(g.Length, g.Width)), QString::number(g.Count),
-        QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)));
+        QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)),
+        QString::fromStdString(TD2Result::CutsText(g, prm)));
 }
 
 namespace {
@@ -158,7 +159,7 @@ void TLayoutDocument::Paint(QPagedPaintDevice& device, const TD2RSchame& plan, c
         title.setBold(true);
         p.setFont(title);
         p.setPen(Qt::black);
-        p.drawText(0, p.fontMetrics().ascent(), Title(int(i), g));
+        p.drawText(0, p.fontMetrics().ascent(), Title(int(i), g, prm));
         const int sheetTop = p.fontMetrics().height() + 3 * m;
 
         QFont lines = QGuiApplication::font();
@@ -169,8 +170,7 @@ void TLayoutDocument::Paint(QPagedPaintDevice& device, const TD2RSchame& plan, c
         const double scale = std::max(g.Length / std::max(1, width - 2 * m), g.Width / std::max(1, sheetHeight));
         if (!(scale > 0))
             continue;
-        const int bottom =
-            TD2Result::DrawSheet(switches, prm.BinW, prm.BinL, scale, p, g, m, QPoint(m, sheetTop), PaperTextZoom);
+        const int bottom = TD2Result::DrawSheet(switches, prm, scale, p, g, m, QPoint(m, sheetTop), PaperTextZoom);
         p.setFont(lines);
         table.Paint(p, m, bottom + 3 * m);
     }

@@ -1,5 +1,6 @@
 #include "results/UnitD2RectDisp.h"
 
+#include "optimizer/CutSequence.h"
 #include "optimizer/NumText.h"
 
 #include <algorithm>
@@ -36,6 +37,15 @@ std::string BinKey(double length, double width, const std::string& dbId)
 std::string TD2Result::SizeText(double length, double width)
 {
     return FloatText(length) + "×" + FloatText(width);
+}
+
+std::string TD2Result::CutsText(const TD2RGene& layout, const TD2RPrm& prm)
+{
+    const TD2CutSequence seq = DeriveCutSequence(layout, prm);
+    if (!seq.Derived)
+        return "无法推出切割顺序";
+    return "切割次数：" + std::to_string(seq.Cuts.size()) + "   切割总长：" + FixedText(seq.TotalLength() / 1000, 2) +
+           "米";
 }
 
 const std::vector<std::string>& TD2Result::CutListCaptions()

@@ -63,6 +63,9 @@ public:
     static TD2Rslt BuildRslt(const TD2RSchame& plan, const TD2RPrm& prm, const TD2REleArr& parts);
     // "2440×1830"
     static std::string SizeText(double length, double width);
+    // The cut sequence of a layout in the words of its header:
+    // "切割次数：12   切割总长：18.35米", or "无法推出切割顺序".
+    static std::string CutsText(const TD2RGene& layout, const TD2RPrm& prm);
     // The cut sizes in layout order, a row per part of each layout: layout
     // number, sheet name, sheet size, sheets cut with it, part number, name,
     // remark, length, width, pieces per sheet, pieces in all.
@@ -79,12 +82,14 @@ public:
     // with its header, its parts lines, the parts and the leftovers; returns
     // the pixel row of the sheet's bottom edge. textZoom scales the texts
     // inside the sheet: 1 on a picture 500 pixels wide, more as it is zoomed.
-    static int DrawLayout(int index, int leftMm, const TShowSet& switches, int binW, int binL, double scale,
+    // prm: the kerf and trims of the cuts, the least remnant sizes.
+    static int DrawLayout(int index, int leftMm, const TShowSet& switches, const TD2RPrm& prm, double scale,
                           const TD2Rslt& summary, QPainter& canvas, const TD2RGene& layout, int pixelsPerMm, int topMm,
                           double textZoom = 1);
     // The sheet alone, its top-left corner at topLeft: the parts with their
-    // labels and the leftovers; returns the pixel row of its bottom edge.
-    static int DrawSheet(const TShowSet& switches, int binW, int binL, double scale, QPainter& canvas,
+    // labels, the leftovers and, when switched on, the numbered cuts; returns
+    // the pixel row of its bottom edge.
+    static int DrawSheet(const TShowSet& switches, const TD2RPrm& prm, double scale, QPainter& canvas,
                          const TD2RGene& layout, int pixelsPerMm, QPoint topLeft, double textZoom = 1);
     // Layout `index` drawn as the main window shows it large, on a picture
     // `width` pixels wide (the sheet spans it less 10 pixels) and as high as

@@ -3,6 +3,7 @@
 // windows.
 
 #include "base/D2Config.h"
+#include "optimizer/CutSequence.h"
 #include "optimizer/NumText.h"
 #include "results/QtTexts.h"
 #include "results/UnitD2RectDisp.h"
@@ -152,9 +153,68 @@ void DrawBox(QPainter& p, const QRect& r)
     p.drawRect(r.x(), r.y(), std::max(0, r.width() - 1), std::max(0, r.height() - 1));
 }
 
+// The cuts as dashed lines through their kerf, each numbered near the end it
+// starts from: labels sit in the middle of a part and sizes in the middle of
+// its edges, so the end of a line is where a number covers them least. The
+// trims run through the margin and are numbered in their middle.
+void DrawCuts(QPainter& p, const TD2CutSequence& seq, QPoint topLeft, double scale, double textZoom, int pixelsPerMm)
+{
+    if (!seq.Derived || seq.Cuts.empty())
+        return;
+    p.save();
+    const QColor ink(200, 0, 0);
+    QFont font = DefaultFont(std::max(0.5, 5 * textZoom));
+    font.setBold(true);
+    p.setFont(font);
+    if (p.fontMetrics().height() < LeastPixels + 2) {
+        font.setPixelSize(int(LeastPixels) + 2);
+        p.setFont(font);
+    }
+    const QFontMetrics fm = p.fontMetrics();
+    const QRect area = p.device() ? QRect(QPoint(0, 0), PaintedSize(*p.device())) : QRect();
+    const auto px = [&](double mm, int origin) { return origin + Trunc(mm / scale); };
+    // Where the line runs across its piece: the kerf's middle, kept on the
+    // piece when a trim's kerf reaches beyond the sheet.
+    const auto across = [&](const TD2Cut& c) {
+        const double lo = c.AlongX ? c.Piece.Y : c.Piece.X;
+        const double hi = lo + (c.AlongX ? c.Piece.Width : c.Piece.Length);
+        return std::clamp(c.At + seq.Kerf / 2, lo, hi);
+    };
+    p.setPen(QPen(ink, std::max(1, pixelsPerMm / 5), Qt::DashLine));
+    for (const TD2Cut& c : seq.Cuts) {
+        if (c.AlongX) {
+            const int ly = px(across(c), topLeft.y());
+            p.drawLine(px(c.From, topLeft.x()), ly, px(c.To, topLeft.x()), ly);
+        } else {
+            const int lx = px(across(c), topLeft.x());
+            p.drawLine(lx, px(c.From, topLeft.y()), lx, px(c.To, topLeft.y()));
+        }
+    }
+    p.setPen(QPen(ink, 1));
+    p.setBrush(Qt::white);
+    for (size_t i = 0; i < seq.Cuts.size(); ++i) {
+        const TD2Cut& c = seq.Cuts[i];
+        const QString no = QString::number(i + 1);
+        const int w = fm.horizontalAdvance(no) + 4;
+        const int h = fm.height();
+        const int from = px(c.From, c.AlongX ? topLeft.x() : topLeft.y());
+        const int length = px(c.To, c.AlongX ? topLeft.x() : topLeft.y()) - from;
+        const int line = px(across(c), c.AlongX ? topLeft.y() : topLeft.x());
+        // The trims all start at corners, where they would hide each other's numbers.
+        const int along = from + (c.Level == 0 ? length / 2 : std::min(length / 2, (c.AlongX ? w : h) / 2 + 3));
+        const QRect box =
+            c.AlongX ? QRect(along - w / 2, line - h / 2, w, h) : QRect(line - w / 2, along - h / 2, w, h);
+        if (!area.isNull() && !box.intersects(area))
+            continue;
+        DrawBox(p, box);
+        p.drawText(box, Qt::AlignCenter, no);
+    }
+    p.restore();
+}
+
 } // namespace
 
-int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, int binL, double scale,
+int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, const TD2RPrm& prm, double scale,
                           const TD2Rslt& summary, QPainter& p, const TD2RGene& g, int pixelsPerMm, int topMm,
                           double textZoom)
 {
@@ -176,7 +236,8 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
     const double area = g.Length * g.Width;
     writeLine(u"图["_s + QString::number(index + 1) + u"] "_s + u"原材尺寸："_s + NumberText(g.Length) + u"×"_s +
               NumberText(g.Width) + u"   切割张数："_s + QString::number(g.Count) + u"   利用率："_s +
-              QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)) + u"%"_s);
+              QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)) + u"%   "_s +
+              QString::fromStdString(CutsText(g, prm)));
 
     // The parts lines, wrapped at the right edge; a wrapped line starts with an item.
     QString line = u"切割尺寸："_s;
@@ -196,12 +257,12 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, int binW, i
     if (!line.isEmpty())
         writeLine(line);
 
-    const int bottom = DrawSheet(sw, binW, binL, scale, p, g, pixelsPerMm, QPoint(x0, y), textZoom);
+    const int bottom = DrawSheet(sw, prm, scale, p, g, pixelsPerMm, QPoint(x0, y), textZoom);
     p.restore();
     return bottom;
 }
 
-int TD2Result::DrawSheet(const TShowSet& sw, int binW, int binL, double scale, QPainter& p, const TD2RGene& g,
+int TD2Result::DrawSheet(const TShowSet& sw, const TD2RPrm& prm, double scale, QPainter& p, const TD2RGene& g,
                          int pixelsPerMm, QPoint topLeft, double textZoom)
 {
     const int m = pixelsPerMm;
@@ -273,10 +334,12 @@ int TD2Result::DrawSheet(const TShowSet& sw, int binW, int binL, double scale, Q
             Hatch(p, shown, m);
             p.setPen(outline);
             DrawBox(p, shown);
-            if (rc.Length > binL && rc.Width > binW)
+            if (rc.Length > prm.BinL && rc.Width > prm.BinW)
                 SizesAlongEdges(p, fonts, r, rc.Length, rc.Width);
         }
     }
+    if (sw.ShowCut == 1)
+        DrawCuts(p, DeriveCutSequence(g, prm), topLeft, scale, textZoom, m);
     p.restore();
     return bottom;
 }
@@ -342,8 +405,7 @@ QImage TD2Result::LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt
     int bottom;
     {
         QPainter p(&probe);
-        bottom = DrawLayout(index, 1, switches, prm.BinW, prm.BinL, mmPerPixel, summary, p, sheetOnly, pixelsPerMm, 1,
-                            textZoom);
+        bottom = DrawLayout(index, 1, switches, prm, mmPerPixel, summary, p, sheetOnly, pixelsPerMm, 1, textZoom);
     }
     const int height = std::clamp(bottom + Trunc(prm.EdgB / mmPerPixel) + 10, 1, Highest);
     const double ratio = std::clamp(pixelRatio, 1.0, 4.0);
@@ -352,7 +414,7 @@ QImage TD2Result::LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt
     picture.fill(Qt::white);
     {
         QPainter p(&picture);
-        DrawLayout(index, 1, switches, prm.BinW, prm.BinL, mmPerPixel, summary, p, layout, pixelsPerMm, 1, textZoom);
+        DrawLayout(index, 1, switches, prm, mmPerPixel, summary, p, layout, pixelsPerMm, 1, textZoom);
     }
     return picture;
 }

@@ -1,6 +1,7 @@
 #include "common/PlanCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -36,7 +37,102 @@ bool Guillotine(std::vector<Box> boxes, double kerf)
     return false;
 }
 
+bool SameBox(const Box& a, const Box& b)
+{
+    return std::abs(a.X0 - b.X0) <= Eps && std::abs(a.Y0 - b.Y0) <= Eps && std::abs(a.X1 - b.X1) <= Eps &&
+           std::abs(a.Y1 - b.Y1) <= Eps;
+}
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return std::min(a.X1, b.X1) - std::max(a.X0, b.X0) > Eps && std::min(a.Y1, b.Y1) - std::max(a.Y0, b.Y0) > Eps;
+}
+
+std::vector<Box> PartBoxes(const TD2RGene& g)
+{
+    std::vector<Box> boxes;
+    for (const TRectEle& p : g.Eles)
+        boxes.push_back({p.X, p.Y, p.X + p.Length, p.Y + p.Width});
+    return boxes;
+}
+
 } // namespace
+
+bool PartsSeparable(const TD2RGene& g, const TD2RPrm& prm)
+{
+    const std::vector<Box> boxes = PartBoxes(g);
+    for (const Box& b : boxes)
+        if (b.X0 < prm.EdgL - Eps || b.Y0 < prm.EdgT - Eps || b.X1 > g.Length - prm.EdgR + Eps ||
+            b.Y1 > g.Width - prm.EdgB + Eps)
+            return false;
+    return Guillotine(boxes, prm.Blade);
+}
+
+std::string ReplayCuts(const TD2RGene& g, const TD2RPrm& prm, const TD2CutSequence& seq)
+{
+    std::ostringstream err;
+    const double k = prm.Blade;
+    if (seq.Kerf != k)
+        err << "kerf " << seq.Kerf << " instead of " << k << "; ";
+    std::vector<Box> items = PartBoxes(g);
+    const size_t partCount = items.size();
+    if (seq.WithLeftovers)
+        for (const TFreeRect& r : g.Rects)
+            if (r.Length > 0 && r.Width > 0)
+                items.push_back({r.X, r.Y, r.X + r.Length, r.Y + r.Width});
+    std::vector<Box> pieces{{0, 0, g.Length, g.Width}};
+    bool trimsDone = false;
+    for (size_t i = 0; i < seq.Cuts.size(); ++i) {
+        const TD2Cut& c = seq.Cuts[i];
+        const Box divided{c.Piece.X, c.Piece.Y, c.Piece.X + c.Piece.Length, c.Piece.Y + c.Piece.Width};
+        if (c.Level == 0 && trimsDone)
+            err << "cut " << i + 1 << " trims an edge after other cuts; ";
+        trimsDone = trimsDone || c.Level != 0;
+        const auto it = std::find_if(pieces.begin(), pieces.end(), [&](const Box& b) { return SameBox(b, divided); });
+        if (it == pieces.end()) {
+            err << "cut " << i + 1 << " divides no piece left by the cuts before it; ";
+            continue;
+        }
+        const double lo = c.AlongX ? divided.Y0 : divided.X0;
+        const double hi = c.AlongX ? divided.Y1 : divided.X1;
+        const double from = c.AlongX ? divided.X0 : divided.Y0;
+        const double to = c.AlongX ? divided.X1 : divided.Y1;
+        if (std::abs(c.From - from) > Eps || std::abs(c.To - to) > Eps)
+            err << "cut " << i + 1 << " does not run edge to edge of its piece; ";
+        if (!(c.At < hi - Eps && c.At + k > lo + Eps))
+            err << "cut " << i + 1 << " at " << c.At << " misses its piece " << lo << "-" << hi << "; ";
+        for (size_t j = 0; j < items.size(); ++j) {
+            const Box& b = items[j];
+            if (!Overlap(b, divided))
+                continue;
+            const double blo = c.AlongX ? b.Y0 : b.X0;
+            const double bhi = c.AlongX ? b.Y1 : b.X1;
+            if (blo < c.At + k - Eps && bhi > c.At + Eps)
+                err << "cut " << i + 1 << " goes through " << (j < partCount ? "part " : "leftover ") << j << "; ";
+        }
+        Box first = divided, second = divided;
+        (c.AlongX ? first.Y1 : first.X1) = std::min(hi, c.At);
+        (c.AlongX ? second.Y0 : second.X0) = std::max(lo, c.At + k);
+        pieces.erase(it);
+        for (const Box& b : {first, second})
+            if (b.X1 - b.X0 > Eps && b.Y1 - b.Y0 > Eps)
+                pieces.push_back(b);
+    }
+    std::vector<bool> taken(pieces.size(), false);
+    for (size_t j = 0; j < items.size(); ++j) {
+        const auto it = std::find_if(pieces.begin(), pieces.end(), [&](const Box& b) { return SameBox(b, items[j]); });
+        if (it == pieces.end() || taken[size_t(it - pieces.begin())])
+            err << (j < partCount ? "part " : "leftover ") << j << " does not come out as a piece of its own; ";
+        else
+            taken[size_t(it - pieces.begin())] = true;
+    }
+    for (size_t p = 0; p < pieces.size(); ++p)
+        if (!taken[p])
+            for (size_t j = 0; j < items.size(); ++j)
+                if (Overlap(pieces[p], items[j]))
+                    err << "a waste piece holds " << (j < partCount ? "part " : "leftover ") << j << "; ";
+    return err.str();
+}
 
 std::string CheckLayout(const TD2RGene& g, const TD2RPrm& prm)
 {

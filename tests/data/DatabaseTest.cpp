@@ -189,7 +189,7 @@ TEST_F(Database, EveryStatementOfTheProgramRunsWithTextParameters)
     EXPECT_EQ(Rows(u"SELECT * FROM labmdal WHERE mdID="_s + u"5"_s),
               QStringList{u"5|自定义模板一|210|297|10|4|5|5|2|2"_s});
     EXPECT_FALSE(Rows(u"SELECT * FROM lblmx WHERE mdID="_s + u"1"_s).isEmpty());
-    EXPECT_EQ(Rows(DbStatements::ShowSetSelect), QStringList{u"1|1|1|1|1"_s});
+    EXPECT_EQ(Rows(DbStatements::ShowSetSelect), QStringList{u"1|1|1|1|1|0"_s});
     EXPECT_EQ(Rows(DbStatements::PrmSelect).size(), 1);
     EXPECT_EQ(Rows(DbStatements::ConfigSelect).size(), 1);
 
@@ -429,7 +429,7 @@ TEST(DatabaseFile, AFirstVersionDatabaseGetsTheJournalAndKeepsItsStock)
             QSqlQuery old(db);
             for (const QString& sql :
                  {u"DROP TABLE IF EXISTS fxKcLog"_s, u"DROP TABLE IF EXISTS fxKcLogRow"_s,
-                  u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
+                  u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s, u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
                   u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'白玻',2440,1830,7)"_s,
                   u"PRAGMA user_version = 1"_s})
                 ASSERT_TRUE(old.exec(sql)) << sql.toStdString();
@@ -446,6 +446,39 @@ TEST(DatabaseFile, AFirstVersionDatabaseGetsTheJournalAndKeepsItsStock)
     EXPECT_EQ(q.value(0).toInt(), 7);
     EXPECT_TRUE(q.exec(u"SELECT logID, logTime, kind, project, planKey, undone FROM fxKcLog"_s));
     EXPECT_TRUE(q.exec(u"SELECT logID, tableName, rowID, delta, inserted FROM fxKcLogRow"_s));
+    EXPECT_TRUE(dialogs.Infos.isEmpty()) << dialogs.Infos.join(u'\n').toStdString();
+}
+
+TEST(DatabaseFile, ASecondVersionDatabaseGetsTheCutSequenceSwitchOffAndKeepsTheOthers)
+{
+    TRecordingDialogs dialogs;
+    TTestHome home;
+    {
+        const QString name = u"second-version"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(home.DatabasePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery old(db);
+            for (const QString& sql : {u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s,
+                                       u"UPDATE ShowSet SET ShowXH=0, ShowName=1, ShowDemo=1, ShowSize=0, ShowBin=0"_s,
+                                       u"PRAGMA user_version = 2"_s})
+                ASSERT_TRUE(old.exec(sql)) << sql.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    TsysData data;
+    ASSERT_TRUE(data.EnsureOpen());
+    QSqlQuery q(data.Connection());
+    ASSERT_TRUE(q.exec(u"PRAGMA user_version"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), TDbSchema::Version);
+    TShowSet expected{0, 1, 1, 0, 0};
+    expected.ShowCut = 0;
+    EXPECT_EQ(TBLL().ReadShowSet(), expected);
+    ASSERT_TRUE(TBLL().SaveShowSet(u"ShowCut"_s, true));
+    expected.ShowCut = 1;
+    EXPECT_EQ(TBLL().ReadShowSet(), expected);
     EXPECT_TRUE(dialogs.Infos.isEmpty()) << dialogs.Infos.join(u'\n').toStdString();
 }
 

@@ -4,11 +4,13 @@
 
 #include "NaiveD2Rect.h"
 #include "common/PlanCheck.h"
+#include "optimizer/CutSequence.h"
 #include "optimizer/UnitD2Rect.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 namespace {
 
@@ -70,23 +72,53 @@ TD2RSchame Plan(const Job& job, uint64_t seed, int threads)
     return search.GetBest();
 }
 
+struct CutTally {
+    int Derived = 0;
+    int Refused = 0;
+};
+
+// Every layout's cut sequence, replayed, gives exactly its placements; it is
+// refused only when the parts overlap under a tolerance so that no cuts could
+// separate them, and without a tolerance the leftovers come out too.
+void ExpectCutSequences(const TD2RSchame& plan, const TD2RPrm& prm, const std::string& what, CutTally& tally)
+{
+    for (size_t li = 0; li < plan.size(); ++li) {
+        const TD2CutSequence seq = DeriveCutSequence(plan[li], prm);
+        if (seq.Derived) {
+            ++tally.Derived;
+            EXPECT_EQ(ReplayCuts(plan[li], prm, seq), "") << what << " layout " << li;
+            if (prm.wucha == 0) {
+                EXPECT_TRUE(seq.WithLeftovers) << what << " layout " << li;
+            }
+        } else {
+            ++tally.Refused;
+            EXPECT_GT(prm.wucha, 0) << what << " layout " << li;
+            EXPECT_FALSE(PartsSeparable(plan[li], prm)) << what << " layout " << li << " was cuttable";
+        }
+    }
+}
+
 } // namespace
 
 TEST(PlanProperties, EveryPlanIsSound)
 {
+    CutTally tally;
     for (uint32_t seed = 1; seed <= 150; ++seed) {
         for (bool tolerance : {false, true}) {
             const Job job = RandomJob(seed, tolerance);
             const TD2RSchame plan = Plan(job, seed, 2);
-            const std::string problem = CheckPlan(plan, job.Raws, job.Eles, job.Prm);
-            EXPECT_EQ(problem, "") << "job " << seed << (tolerance ? " with tolerance" : "");
+            const std::string what = "job " + std::to_string(seed) + (tolerance ? " with tolerance" : "");
+            EXPECT_EQ(CheckPlan(plan, job.Raws, job.Eles, job.Prm), "") << what;
+            ExpectCutSequences(plan, job.Prm, what, tally);
         }
     }
+    EXPECT_GT(tally.Derived, 0);
 }
 
 TEST(PlanProperties, PlansMovedOntoSmallerSheetsStaySound)
 {
     int moved = 0;
+    CutTally tally;
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         Job job = RandomJob(seed, false);
         job.Prm.PriCut = 0;
@@ -95,6 +127,7 @@ TEST(PlanProperties, PlansMovedOntoSmallerSheetsStaySound)
                     {3, "small", "-1", "", 0, 1830, 1220, 4, 0}};
         const TD2RSchame plan = Plan(job, seed, 2);
         EXPECT_EQ(CheckPlan(plan, job.Raws, job.Eles, job.Prm), "") << "job " << seed;
+        ExpectCutSequences(plan, job.Prm, "job " + std::to_string(seed), tally);
         for (const TD2RGene& g : plan)
             moved += g.Name != "big";
     }

@@ -123,3 +123,32 @@ TEST(LayoutDocument, EachPageListsItsPartsUnderTheDrawing)
     TLayoutDocument::Pdf(plan, summary, TShowSet{}, Prm(), [&](int, int) { return pages++ == 0; });
     EXPECT_EQ(pages, 2);
 }
+
+// Each page's title ends with its cuts, or says that they cannot be derived.
+TEST(LayoutDocument, EachTitleCountsTheCuts)
+{
+    TD2RGene apart = Layout(2440, 1830);
+    // Kerf 3 between the parts: the bottom trim, each part's end, each part's side.
+    apart.Eles = {{0, 1, "门", "", 0, 0, 1000, 800}, {1, 2, "窗", "", 1003, 0, 500, 800}};
+    // The two of Layout() touch with no room for the kerf.
+    const TD2RSchame plan = {apart, Layout(2440, 1830)};
+    const TD2Rslt summary = TD2Result::BuildRslt(plan, Prm(), {{1, "门", "", 1, 1, 9, 1}, {2, "窗", "", 1, 1, 9, 1}});
+    TShowSet switches;
+    switches.ShowCut = 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"cuts.pdf"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TLayoutDocument::Pdf(plan, summary, switches, Prm()));
+    file.close();
+    const QStringList expected[2] = {{u"切割次数：5"_s, u"切割总长：7.58米"_s}, {u"无法推出切割顺序"_s}};
+    for (int page = 1; page <= 2; ++page) {
+        QProcess text;
+        text.start(u"pdftotext"_s, {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), path, u"-"_s});
+        ASSERT_TRUE(text.waitForFinished());
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& w : expected[page - 1])
+            EXPECT_TRUE(words.contains(w)) << words.toStdString();
+        EXPECT_EQ(words.contains(u"切割次数"_s), page == 1) << words.toStdString();
+    }
+}

@@ -1,9 +1,11 @@
 // The result lists and the drawings, checked on the pixels and texts they produce.
 
 #include "base/D2Config.h"
+#include "optimizer/CutSequence.h"
 #include "results/UnitD2RectDisp.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -56,6 +58,27 @@ int Inked(const QImage& image, const QRect& area)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             n += image.pixelColor(x, y) != Qt::white;
+    return n;
+}
+
+// The run parameters that matter to the drawing: the least remnant sizes.
+TD2RPrm Bins(int binW, int binL)
+{
+    TD2RPrm prm;
+    prm.BinW = binW;
+    prm.BinL = binL;
+    return prm;
+}
+
+// Reddish pixels: the cut lines and their numbers, nothing else is drawn red.
+int Red(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 120 && c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+        }
     return n;
 }
 
@@ -148,7 +171,7 @@ private slots:
             int bottom;
             {
                 QPainter p(&image);
-                bottom = TD2Result::DrawLayout(0, 1, sw, 100, 100, scale, summary, p, g, 3, 1);
+                bottom = TD2Result::DrawLayout(0, 1, sw, Bins(100, 100), scale, summary, p, g, 3, 1);
             }
             // Header and parts line above the sheet; the sheet 1000 mm high.
             const int sheetTop = bottom - int(1000 / scale);
@@ -173,7 +196,7 @@ private slots:
             QImage image(500, 400, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter p(&image);
-            const int bottom = TD2Result::DrawLayout(0, 1, sw, binW, binL, scale, TD2Rslt{}, p, g, 3, 1);
+            const int bottom = TD2Result::DrawLayout(0, 1, sw, Bins(binW, binL), scale, TD2Rslt{}, p, g, 3, 1);
             p.end();
             return std::make_pair(image, bottom - int(1000 / scale));
         };
@@ -223,7 +246,8 @@ private slots:
         int bottom;
         {
             QPainter p(&image);
-            bottom = TD2Result::DrawLayout(0, 1, TShowSet{0, 0, 0, 1, 0}, 100, 100, scale, TD2Rslt{}, p, g, 3, 1, zoom);
+            bottom = TD2Result::DrawLayout(0, 1, TShowSet{0, 0, 0, 1, 0}, Bins(100, 100), scale, TD2Rslt{}, p, g, 3, 1,
+                                           zoom);
         }
         // The length is written centred under the part's top edge: the rows it inks.
         const int top = bottom - int(1000 / scale);
@@ -252,7 +276,7 @@ private slots:
         image.fill(Qt::white);
         {
             QPainter p(&image);
-            TD2Result::DrawLayout(0, 1, TShowSet{}, 100, 100, 0.0001, TD2Rslt{}, p, g, 3, 1);
+            TD2Result::DrawLayout(0, 1, TShowSet{}, Bins(100, 100), 0.0001, TD2Rslt{}, p, g, 3, 1);
         }
         const QImage thin = TD2Result::Thumbnail(Layout(0.1, 100000));
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
@@ -293,6 +317,104 @@ private slots:
         QCOMPARE(picture.width(), 1200);
     }
 
+    // The cut numbers: drawn on the cut lines when switched on, nowhere when
+    // off, and not at all for a layout whose cuts cannot be derived.
+    void cutNumbersFollowTheSwitch_data()
+    {
+        QTest::addColumn<bool>("overlap");
+        QTest::addColumn<int>("on");
+        QTest::newRow("cuttable, off") << false << 0;
+        QTest::newRow("cuttable, on") << false << 1;
+        QTest::newRow("overlapping, on") << true << 1;
+    }
+    void cutNumbersFollowTheSwitch()
+    {
+        QFETCH(bool, overlap);
+        QFETCH(int, on);
+        TD2RGene g = Layout(2000, 1000);
+        g.Eles = {{0, 1, "门", "", 20, 0, 800, 500}, {1, 2, "窗", "", overlap ? 818.0 : 824.0, 0, 800, 500}};
+        TD2RPrm prm;
+        prm.Blade = 4;
+        prm.wucha = 3;
+        prm.EdgL = 20; // a trim cut in the margin, away from the parts
+        const TD2CutSequence seq = DeriveCutSequence(g, prm);
+        QCOMPARE(seq.Derived, !overlap);
+        TShowSet sw;
+        sw.ShowCut = on;
+        const double scale = 2000.0 / 490;
+        QImage image(500, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        int bottom;
+        {
+            QPainter p(&image);
+            bottom = TD2Result::DrawLayout(0, 1, sw, prm, scale, TD2Rslt{}, p, g, 3, 1);
+        }
+        const int top = bottom - int(1000 / scale);
+        const QRect sheet(0, top - 2, 500, bottom - top + 4);
+        if (on == 0 || overlap) {
+            QCOMPARE(Red(image, sheet), 0);
+            return;
+        }
+        // Every cut's number sits on its line, near the end the line starts
+        // from; a trim's in its middle.
+        for (const TD2Cut& c : seq.Cuts) {
+            const double mid = c.At + prm.Blade / 2;
+            const int along = c.Level == 0 ? int((c.From + c.To) / 2 / scale) : int(c.From / scale) + 8;
+            const QPoint at =
+                c.AlongX ? QPoint(3 + along, top + int(mid / scale)) : QPoint(3 + int(mid / scale), top + along);
+            QVERIFY2(Red(image, QRect(at - QPoint(6, 6), QSize(13, 13))) > 10,
+                     qPrintable(QString::number(c.At) + (c.AlongX ? u" along x"_s : u" along y"_s)));
+        }
+        // The middle of a part is left to its label.
+        QCOMPARE(Red(image, QRect(3 + int(300 / scale), top + int(200 / scale), 20, 20)), 0);
+    }
+
+    // The header's first line ends with the number and the length of the cuts,
+    // or says that they cannot be derived.
+    void theHeaderCountsTheCuts_data()
+    {
+        QTest::addColumn<double>("secondX");
+        QTest::addColumn<QString>("cuts");
+        // Each part's end across the sheet, then each part's side in its strip.
+        QTest::newRow("cuttable") << 804.0 << u"切割次数：4   切割总长：3.60米"_s;
+        QTest::newRow("overlapping") << 798.0 << u"无法推出切割顺序"_s;
+    }
+    void theHeaderCountsTheCuts()
+    {
+        QFETCH(double, secondX);
+        QFETCH(QString, cuts);
+        TD2RGene g = Layout(2000, 1000);
+        g.Eles = {{0, 1, "门", "", 0, 0, 800, 500}, {1, 2, "窗", "", secondX, 0, 800, 500}};
+        g.EleArea = 2 * 800 * 500;
+        TD2RPrm prm;
+        prm.Blade = 4;
+        prm.wucha = 3;
+        QCOMPARE(QString::fromStdString(TD2Result::CutsText(g, prm)), cuts);
+        const double scale = 2000.0 / 490;
+        QImage drawn(500, 400, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            TD2Result::DrawLayout(0, 1, TShowSet{}, prm, scale, TD2Rslt{}, p, g, 3, 1);
+        }
+        // The same line written by hand where the header starts.
+        QImage expected(500, 400, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        int lineHeight;
+        {
+            QPainter p(&expected);
+            QFont font = QGuiApplication::font();
+            font.setPointSizeF(8);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            lineHeight = p.fontMetrics().height();
+            p.drawText(3, 3 + p.fontMetrics().ascent(),
+                       u"图[1] 原材尺寸：2000×1000   切割张数：2   利用率：40.0%   "_s + cuts);
+        }
+        const QRect header(0, 0, 500, 3 + lineHeight);
+        QCOMPARE(drawn.copy(header), expected.copy(header));
+    }
+
     void partsLinesWrapAtTheRightEdge()
     {
         TD2RGene g = Layout(2000, 1000);
@@ -306,11 +428,11 @@ private slots:
         int narrowBottom, wideBottom;
         {
             QPainter p(&narrow);
-            narrowBottom = TD2Result::DrawLayout(0, 1, TShowSet{}, 100, 100, scale, summary, p, g, 3, 1);
+            narrowBottom = TD2Result::DrawLayout(0, 1, TShowSet{}, Bins(100, 100), scale, summary, p, g, 3, 1);
         }
         {
             QPainter p(&wide);
-            wideBottom = TD2Result::DrawLayout(0, 1, TShowSet{}, 100, 100, scale, summary, p, g, 3, 1);
+            wideBottom = TD2Result::DrawLayout(0, 1, TShowSet{}, Bins(100, 100), scale, summary, p, g, 3, 1);
         }
         // The same sheet, pushed down by the extra lines of the narrow canvas.
         QVERIFY(narrowBottom > wideBottom + 30);
