@@ -234,10 +234,18 @@ int TD2Result::DrawLayout(int index, int leftMm, const TShowSet& sw, const TD2RP
         y += fm.height() + 2 * m;
     };
     const double area = g.Length * g.Width;
-    writeLine(u"图["_s + QString::number(index + 1) + u"] "_s + u"原材尺寸："_s + NumberText(g.Length) + u"×"_s +
-              NumberText(g.Width) + u"   切割张数："_s + QString::number(g.Count) + u"   利用率："_s +
-              QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)) + u"%   "_s +
-              QString::fromStdString(CutsText(g, prm)));
+    const QString header = u"图["_s + QString::number(index + 1) + u"] "_s + u"原材尺寸："_s + NumberText(g.Length) +
+                           u"×"_s + NumberText(g.Width) + u"   切割张数："_s + QString::number(g.Count) +
+                           u"   利用率："_s +
+                           QString::fromStdString(FixedText(area != 0 ? g.EleArea * 100 / area : 0, 1)) + u"%"_s;
+    const QString cuts = QString::fromStdString(CutsText(g, prm));
+    // The cuts go on a line of their own when the picture is too narrow for both.
+    if (x0 + p.fontMetrics().horizontalAdvance(header + u"   "_s + cuts) > clipRight) {
+        writeLine(header);
+        writeLine(cuts);
+    } else {
+        writeLine(header + u"   "_s + cuts);
+    }
 
     // The parts lines, wrapped at the right edge; a wrapped line starts with an item.
     QString line = u"切割尺寸："_s;
@@ -392,20 +400,16 @@ QImage TD2Result::LayoutPicture(int index, const TD2RGene& layout, const TD2Rslt
         return {};
     // Texts in the sheet grow with the picture, from their size on one of the starting width.
     const double textZoom = double(std::max(1, width - 10)) / (StartWidth - 10);
-    // The header and parts lines drawn once to learn where the sheet ends (its
-    // placements change nothing of that), then all on a picture of that height.
+    // The header and parts lines drawn once to learn where the sheet ends,
+    // then all on a picture of that height. The probe is one pixel high: the
+    // lines wrap as they will, and the sheet's placements fall outside it and
+    // cost nothing.
     constexpr int Highest = 32000;
-    TD2RGene sheetOnly;
-    sheetOnly.Length = layout.Length;
-    sheetOnly.Width = layout.Width;
-    sheetOnly.Count = layout.Count;
-    sheetOnly.EleArea = layout.EleArea;
-    QImage probe(width, std::clamp(Trunc(layout.Width / mmPerPixel) + 100, 1, Highest), QImage::Format_RGB32);
-    probe.fill(Qt::white);
+    QImage probe(width, 1, QImage::Format_RGB32);
     int bottom;
     {
         QPainter p(&probe);
-        bottom = DrawLayout(index, 1, switches, prm, mmPerPixel, summary, p, sheetOnly, pixelsPerMm, 1, textZoom);
+        bottom = DrawLayout(index, 1, switches, prm, mmPerPixel, summary, p, layout, pixelsPerMm, 1, textZoom);
     }
     const int height = std::clamp(bottom + Trunc(prm.EdgB / mmPerPixel) + 10, 1, Highest);
     const double ratio = std::clamp(pixelRatio, 1.0, 4.0);

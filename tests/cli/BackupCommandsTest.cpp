@@ -3,11 +3,14 @@
 
 #include "common/QtPrinters.h"
 
+#include "data/DbSchema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -160,6 +163,19 @@ TEST_F(BackupCommands, BadArgumentsGiveOneLineAndStatus2)
 // holds the state before it.
 TEST_F(BackupCommands, ABackupRunsWhileAnotherProgramWrites)
 {
+    // The desktop program has brought the database up to date when it opened it.
+    {
+        const QString name = u"desktop"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(Database());
+            ASSERT_TRUE(db.open());
+            QString error;
+            ASSERT_TRUE(TDbSchema::Upgrade(db, &error)) << error.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
     QProcess writer;
     writer.start(u"/usr/bin/python3"_s,
                  {u"-c"_s,
