@@ -7,6 +7,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
@@ -43,13 +45,25 @@ QList<std::pair<QString, qint64>> Needs(const TD2RSchame& plan)
 }
 
 // The first row of a query, its columns as texts; empty when there is none.
+// A read that fails throws: a booking must not take a failed read for a
+// missing row and go on with the rest.
 QStringList FirstRow(const QString& sql, const QMap<QString, QString>& params)
 {
-    const auto q = OpenQuery(sql, params);
+    TsysData& data = TsysData::Current();
+    QString reason;
+    if (!data.EnsureOpen(&reason))
+        throw TDbError(data.FaultMessage(reason));
+    QSqlQuery q(data.Connection());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (auto it = params.begin(); ok && it != params.end(); ++it)
+        q.bindValue(u':' + it.key(), it.value());
+    if (!ok || !q.exec())
+        throw TDbError(q.lastError().text() + u"\n"_s + sql);
     QStringList row;
-    if (q->isActive() && q->next())
-        for (int c = 0; c < q->record().count(); ++c)
-            row.append(q->value(c).isNull() ? QString() : q->value(c).toString());
+    if (q.next())
+        for (int c = 0; c < q.record().count(); ++c)
+            row.append(q.value(c).isNull() ? QString() : q.value(c).toString());
     return row;
 }
 
@@ -189,6 +203,11 @@ std::optional<TStockBooking::TBooking> TStockBooking::LastBooking()
 
 void TStockBooking::Undo(const TBooking& booking)
 {
+    TDbTransaction transaction;
+    // Marked first, inside the transaction: a booking is undone once, even
+    // with two programs on the database.
+    if (!ExecStatement(LogUndone, {{u"logID"_s, booking.LogID}}))
+        throw TDbError(u"这次库存操作已经撤销过了，库存没有改动。"_s);
     struct TChange {
         QString Table;
         QString RowID;
@@ -197,26 +216,30 @@ void TStockBooking::Undo(const TBooking& booking)
     };
     QList<TChange> changes;
     {
-        const auto q = OpenQuery(LogRows, {{u"logID"_s, booking.LogID}});
-        if (!q->isActive())
-            throw TDbError(u"无法读取库存操作记录"_s);
-        while (q->next())
+        QSqlQuery q(TsysData::Current().Connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(LogRows))
+            throw TDbError(q.lastError().text());
+        q.bindValue(u":logID"_s, booking.LogID);
+        if (!q.exec())
+            throw TDbError(q.lastError().text());
+        while (q.next())
             changes.append(
-                {q->value(0).toString(), q->value(1).toString(), q->value(2).toString(), q->value(3).toInt() == 1});
+                {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() == 1});
     }
-    TDbTransaction transaction;
     for (const TChange& c : changes) {
-        if (c.Table == MaterialTable) {
-            ExecStatement(MaterialDeduct, {{u"kcl"_s, c.Delta}, {u"ylID"_s, c.RowID}});
-        } else {
-            ExecStatement(RemnantDeduct, {{u"kcl"_s, c.Delta}, {u"ID"_s, c.RowID}});
-            // A row the booking made goes again once it is empty; pieces
-            // added to it since keep it.
-            if (c.Inserted)
-                ExecStatement(RemnantEmptyDelete, {{u"ID"_s, c.RowID}});
-        }
+        const bool material = c.Table == MaterialTable;
+        const bool back = material ? ExecStatement(MaterialDeduct, {{u"kcl"_s, c.Delta}, {u"ylID"_s, c.RowID}})
+                                   : ExecStatement(RemnantDeduct, {{u"kcl"_s, c.Delta}, {u"ID"_s, c.RowID}});
+        // A row deleted since cannot take its count back: nothing is undone then.
+        if (!back)
+            throw TDbError(u"%1 %2 已不在库存中，无法撤销这次库存操作，库存没有改动。"_s.arg(
+                material ? u"原材"_s : u"余料"_s, c.RowID));
     }
-    if (!ExecStatement(LogUndone, {{u"logID"_s, booking.LogID}}))
-        throw TDbError(u"库存操作记录已不存在"_s);
+    // Rows the booking made go again once they are empty, after all its
+    // changes (one row may have taken several); pieces added since keep them.
+    for (const TChange& c : changes)
+        if (c.Table == RemnantTable && c.Inserted)
+            ExecStatement(RemnantEmptyDelete, {{u"ID"_s, c.RowID}});
     transaction.Commit();
 }

@@ -115,17 +115,19 @@ TStockTable TStockCatalog::Remnants(const QString& ylID)
 TStockCatalog::TStockIn TStockCatalog::StockInRemnant(const QString& ylID, const QString& length, const QString& width,
                                                       const QString& kcl)
 {
-    const QMap<QString, QString> params = {
-        {u"kcl"_s, kcl}, {u"ylID"_s, ylID}, {u"length"_s, length}, {u"width"_s, width}};
+    // One row of the size gains the pieces, so that a booking's journal names
+    // every row it changed, even where old data holds the size twice.
     TStockIn result;
-    if (!ExecStatement(RemnantAdd, params)) {
-        result.Inserted = ExecStatement(RemnantInsert, params);
-        if (result.Inserted)
-            result.ID = LastInsertId();
+    const TStockTable found = Read(RemnantFind, {{u"ylID"_s, ylID}, {u"length"_s, length}, {u"width"_s, width}});
+    if (!found.Rows.isEmpty() &&
+        ExecStatement(RemnantAddTo, {{u"kcl"_s, kcl}, {u"ID"_s, found.Rows.front().value(0)}})) {
+        result.ID = found.Rows.front().value(0);
         return result;
     }
-    const TStockTable found = Read(RemnantFind, {{u"ylID"_s, ylID}, {u"length"_s, length}, {u"width"_s, width}});
-    result.ID = found.Rows.isEmpty() ? QString() : found.Rows.front().value(0);
+    result.Inserted =
+        ExecStatement(RemnantInsert, {{u"kcl"_s, kcl}, {u"ylID"_s, ylID}, {u"length"_s, length}, {u"width"_s, width}});
+    if (result.Inserted)
+        result.ID = LastInsertId();
     return result;
 }
 

@@ -28,8 +28,6 @@ inline const QString MaterialDelete = QStringLiteral("DELETE FROM fxYlinfo WHERE
 
 inline const QString RemnantSelect =
     QStringLiteral("SELECT ID,ylCode,ylName,length,width,kcl From vYuliao WHERE ylID=:ylID");
-inline const QString RemnantAdd =
-    QStringLiteral("UPDATE fxYuliao SET kcl=kcl+:kcl WHERE ylID=:ylID AND length=:length AND width=:width");
 inline const QString RemnantInsert =
     QStringLiteral("INSERT INTO fxYuliao(ylID,kcl,length,width) VALUES(:ylID,:kcl,:length,:width)");
 inline const QString RemnantCountUpdate = QStringLiteral("UPDATE fxYuliao SET kcl=:kcl WHERE ID=:ID");
@@ -54,7 +52,8 @@ inline const QString RemnantDeduct = QStringLiteral("UPDATE fxYuliao SET kcl=kcl
 inline const QString MaterialStock = QStringLiteral("SELECT ylName,kcl FROM fxYlinfo WHERE ylID=:ylID");
 inline const QString RemnantStock = QStringLiteral("SELECT ylName,kcl,ylID,length,width FROM vYuliao WHERE ID=:ID");
 inline const QString RemnantFind =
-    QStringLiteral("SELECT ID FROM fxYuliao WHERE ylID=:ylID AND length=:length AND width=:width");
+    QStringLiteral("SELECT ID FROM fxYuliao WHERE ylID=:ylID AND length=:length AND width=:width ORDER BY ID LIMIT 1");
+inline const QString RemnantAddTo = QStringLiteral("UPDATE fxYuliao SET kcl=kcl+:kcl WHERE ID=:ID");
 inline const QString LogInsert =
     QStringLiteral("INSERT INTO fxKcLog(logTime,kind,project,planKey) VALUES(:logTime,:kind,:project,:planKey)");
 inline const QString LogRowInsert = QStringLiteral(
@@ -65,7 +64,7 @@ inline const QString LogLast =
     QStringLiteral("SELECT logID,logTime,kind,project FROM fxKcLog WHERE undone=0 ORDER BY logID DESC LIMIT 1");
 inline const QString LogRows =
     QStringLiteral("SELECT tableName,rowID,delta,inserted FROM fxKcLogRow WHERE logID=:logID");
-inline const QString LogUndone = QStringLiteral("UPDATE fxKcLog SET undone=1 WHERE logID=:logID");
+inline const QString LogUndone = QStringLiteral("UPDATE fxKcLog SET undone=1 WHERE logID=:logID AND undone=0");
 inline const QString RemnantEmptyDelete = QStringLiteral("DELETE FROM fxYuliao WHERE ID=:ID AND kcl=0");
 
 } // namespace StockStatements

@@ -40,7 +40,7 @@ protected:
     {
         QStringList rows;
         QSqlQuery q(m_data.Connection());
-        EXPECT_TRUE(q.exec(u"SELECT length,width,kcl FROM fxYuliao WHERE ylID=%1 ORDER BY length,width"_s.arg(ylID)));
+        EXPECT_TRUE(q.exec(u"SELECT length,width,kcl FROM fxYuliao WHERE ylID=%1 ORDER BY length,width,ID"_s.arg(ylID)));
         while (q.next())
             rows << q.value(0).toString() + u"×"_s + q.value(1).toString() + u":"_s + q.value(2).toString();
         return rows;
@@ -253,4 +253,34 @@ TEST_F(Stock, ImportingMaterialsIsAllOrNothing)
         EXPECT_TRUE(e.Message().startsWith(u"第 2 行“库存量”列的“两张”不是整数"_s)) << e.Message().toStdString();
     }
     EXPECT_EQ(Value(u"SELECT COUNT(*) FROM fxYlinfo"_s), before);
+}
+
+// An undo is all or nothing and happens once: a booking undone already, or
+// one whose stock row has gone since, changes nothing; a row that one
+// booking made and added to again goes whole.
+TEST_F(Stock, UndoHappensOnceAndWholeOrNotAtAll)
+{
+    // A remnant of material 7 and a remnant cut from its remnant 50 land on one new row.
+    TStockBooking::StockIn({{u"7"_s, u"400"_s, u"300"_s, u"2"_s}, {u"Y50"_s, u"400"_s, u"300"_s, u"1"_s}}, QString(),
+                           u"k"_s);
+    EXPECT_EQ(Remnants(7), (QStringList{u"400×300:3"_s, u"800×600:1"_s}));
+    const TStockBooking::TBooking booking = *TStockBooking::LastBooking();
+    TStockBooking::Undo(booking);
+    EXPECT_EQ(Remnants(7), QStringList{u"800×600:1"_s});
+    EXPECT_THROW(TStockBooking::Undo(booking), TDbError);
+    EXPECT_EQ(Remnants(7), QStringList{u"800×600:1"_s});
+
+    // The remnant a deduction took from is deleted since: the undo refuses.
+    TStockBooking::Deduct({Sheet("7", 2), Sheet("Y51", 2, 1500, 900)}, QString());
+    Sql(u"DELETE FROM fxYuliao WHERE ID=51"_s);
+    EXPECT_THROW(TStockBooking::Undo(*TStockBooking::LastBooking()), TDbError);
+    EXPECT_EQ(Kcl(7), u"18"_s);
+    EXPECT_TRUE(TStockBooking::LastBooking()); // still there to undo
+
+    // A size stored twice (old data): the pieces go to one row, and come off it.
+    Sql(u"INSERT INTO fxYuliao(ylID,length,width,kcl) VALUES(8,1600,900,2),(8,1600,900,5)"_s);
+    TStockBooking::StockIn({{u"8"_s, u"1600"_s, u"900"_s, u"4"_s}}, QString(), u"k2"_s);
+    EXPECT_EQ(Remnants(8), (QStringList{u"1600×900:6"_s, u"1600×900:5"_s})); // the first row only
+    TStockBooking::Undo(*TStockBooking::LastBooking());
+    EXPECT_EQ(Remnants(8), (QStringList{u"1600×900:2"_s, u"1600×900:5"_s}));
 }
