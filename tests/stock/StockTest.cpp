@@ -40,7 +40,8 @@ protected:
     {
         QStringList rows;
         QSqlQuery q(m_data.Connection());
-        EXPECT_TRUE(q.exec(u"SELECT length,width,kcl FROM fxYuliao WHERE ylID=%1 ORDER BY length,width,ID"_s.arg(ylID)));
+        EXPECT_TRUE(
+            q.exec(u"SELECT length,width,kcl FROM fxYuliao WHERE ylID=%1 ORDER BY length,width,ID"_s.arg(ylID)));
         while (q.next())
             rows << q.value(0).toString() + u"×"_s + q.value(1).toString() + u":"_s + q.value(2).toString();
         return rows;
