@@ -200,6 +200,36 @@ void CopyPages(sqlite3* source, const QString& path, const TCopyProgress& progre
         throw TBackupError(Reason(rc));
 }
 
+// Puts the database at path into the one the connection has open, all pages
+// in one of SQLite's transactions: every other connection to that file sees
+// the new data at once, and a crash leaves the old or the new database whole.
+void CopyInto(sqlite3* destination, const QString& path)
+{
+    const TConnection source(path, SQLITE_OPEN_READONLY);
+    if (!source.IsOpen())
+        throw TBackupError(Reason(source.Code()));
+    sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source.Handle(), "main");
+    if (!backup)
+        throw TBackupError(Reason(sqlite3_errcode(destination)));
+    auto finish = qScopeGuard([&backup] { sqlite3_backup_finish(backup); });
+    QElapsedTimer busy;
+    busy.start();
+    for (;;) {
+        const int rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_DONE)
+            break;
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !busy.hasExpired(BusyWaitMs)) {
+            sqlite3_sleep(20);
+            continue;
+        }
+        throw TBackupError(Reason(rc));
+    }
+    finish.dismiss();
+    const int rc = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_OK)
+        throw TBackupError(Reason(rc));
+}
+
 // The data module's own connection, open.
 sqlite3* LiveHandle(TsysData& data)
 {
@@ -386,6 +416,15 @@ QString TDbBackup::Restore(const QString& file, const TCopyProgress& progress)
         lock.reset();
         data.EnsureOpen();
     });
+    if (lock) {
+        // Another program may have the file open: renamed over, it would go
+        // on writing the old file through a journal of the same name as the
+        // new one's. The pages go into the file it uses instead.
+        if (const int rc = sqlite3_exec(lock->Handle(), "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            throw TBackupError(Reason(rc));
+        CopyInto(lock->Handle(), incoming.Path());
+        return safety;
+    }
     incoming.Replace(database);
     return safety;
 }
