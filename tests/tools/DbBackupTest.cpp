@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -335,6 +336,40 @@ TEST_F(DbBackup, ARestoreGivesBackTheRowsOfTheBackupAndKeepsTheOnesItReplaces)
                                                  u"还原前自动备份-20241225143.bak"_s}));
     EXPECT_TRUE(m_dialogs.Infos.isEmpty()) << m_dialogs.Infos.join(u'\n').toStdString();
     EXPECT_TRUE(m_dialogs.Errors.isEmpty());
+}
+
+// Another program with the database open through the restore (a second
+// desktop program) reads the restored rows at once, and what it writes then
+// goes into the restored database, not into a file put aside.
+TEST_F(DbBackup, AProgramWithTheDatabaseOpenSeesTheRestoredRows)
+{
+    Sql(Material(u"备份前"_s));
+    const QString backup = TakeBackup();
+    Sql(Material(u"备份后"_s));
+    const QString name = u"another-program"_s;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        other.setDatabaseName(m_home.DatabasePath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(Names)); // the other program has read the file before
+        while (q.next()) {
+        }
+        q.finish();
+        TDbBackup::Restore(backup);
+        QStringList seen;
+        ASSERT_TRUE(q.exec(Names));
+        while (q.next())
+            seen.append(q.value(0).toString());
+        EXPECT_TRUE(seen.contains(u"备份前"_s));
+        EXPECT_FALSE(seen.contains(u"备份后"_s));
+        ASSERT_TRUE(
+            q.exec(u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'还原后另一程序写入',1,1,1)"_s));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_TRUE(Rows(Names).contains(u"还原后另一程序写入"_s));
+    EXPECT_EQ(Python(m_home.DatabasePath(), u"PRAGMA integrity_check"_s), QStringList{u"ok"_s});
 }
 
 TEST_F(DbBackup, ABackupOfTheFirstVersionIsBroughtUpToDate)
