@@ -65,6 +65,16 @@ public:
     throw BadInput(message.toStdString());
 }
 
+// The value after option args[i] of a command, i moved onto it; what names
+// the value in the message when it is missing.
+QString OptionValue(const QStringList& args, qsizetype& i, const QString& command,
+                    const QString& what = QStringLiteral("a value"))
+{
+    if (i + 1 >= args.size())
+        Fail(command + u": "_s + args[i] + u" needs "_s + what);
+    return args[++i];
+}
+
 struct Project {
     TD2RRawArr Sheets;
     TD2REleArr Parts;
@@ -211,11 +221,7 @@ int Optimize(const QStringList& args)
     std::optional<uint8_t> priority;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        const auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                Fail(u"optimize: "_s + a + u" needs a value"_s);
-            return args[++i];
-        };
+        const auto value = [&] { return OptionValue(args, i, u"optimize"_s); };
         if (a == u"-o"_s) {
             out = value();
         } else if (a == u"--generations"_s) {
@@ -286,9 +292,7 @@ int Export(const QStringList& args)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-o"_s) {
-            if (i + 1 >= args.size())
-                Fail(u"export: -o needs a value"_s);
-            out = args[++i];
+            out = OptionValue(args, i, u"export"_s);
         } else if (a == u"--remnants"_s || a == u"--uncut"_s || a == u"--cut-list"_s) {
             if (!kind.isEmpty())
                 Fail(u"export: give one of --remnants, --uncut and --cut-list"_s);
@@ -334,9 +338,7 @@ int Report(const QStringList& args)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-o"_s) {
-            if (i + 1 >= args.size())
-                Fail(u"report: -o needs a value"_s);
-            out = args[++i];
+            out = OptionValue(args, i, u"report"_s);
         } else if (a.startsWith(u'-') || !in.isEmpty()) {
             Fail(u"report: unexpected argument "_s + a);
         } else {
@@ -375,9 +377,7 @@ int ImportParts(const QStringList& args)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-o"_s || a == u"--roles"_s) {
-            if (i + 1 >= args.size())
-                Fail(u"import-parts: "_s + a + u" needs a value"_s);
-            (a == u"-o"_s ? out : roleText) = args[++i];
+            (a == u"-o"_s ? out : roleText) = OptionValue(args, i, u"import-parts"_s);
         } else if (a == u"--header"_s) {
             header = true;
         } else if (a.startsWith(u'-')) {
@@ -398,36 +398,24 @@ int ImportParts(const QStringList& args)
     if (!ReadSheetFile(sheet, &cells, &error))
         Fail(sheet + u": "_s + error.simplified());
 
-    // The roles, English names or the list's own captions, one per column.
-    const QList<TBLL::TImportRole>& roles = TBLL::ImportRoles(false);
+    // What each column holds, said as a header row says it: --roles, the
+    // file's own header, or name, length, width, quantity.
+    const QStringList captions = TBLL::ImportCaptions(false);
     int columns = 0;
     for (const QStringList& row : cells.Rows)
         columns = std::max(columns, int(row.size()));
-    QList<int> roleColumns(roles.size(), -1);
-    const auto roleOf = [&](const QString& name) -> qsizetype {
-        const QString key = name.trimmed().toLower();
-        for (qsizetype r = 0; r < roles.size(); ++r)
-            if (roles[r].Caption == key || roles[r].Names.contains(key))
-                return r;
-        return -1;
-    };
-    if (!roleText.isEmpty()) {
-        const QStringList names = roleText.split(u',');
-        for (qsizetype c = 0; c < names.size(); ++c) {
-            if (names[c].trimmed().isEmpty() || names[c].trimmed() == u"-"_s)
-                continue;
-            const qsizetype r = roleOf(names[c]);
-            if (r < 0)
-                Fail(u"import-parts: unknown role "_s + names[c] + u" (name, remark, length, width, qty, grain)"_s);
-            roleColumns[r] = int(c);
-        }
-    } else if (header && !cells.Rows.isEmpty()) {
-        for (qsizetype c = 0; c < cells.Rows.front().size(); ++c)
-            if (const qsizetype r = roleOf(cells.Rows.front()[c]); r >= 0 && roleColumns[r] < 0)
-                roleColumns[r] = int(c);
-    } else {
-        roleColumns = {0, -1, 1, 2, 3, -1}; // name, length, width, qty
-    }
+    QStringList named = {captions[0], captions[2], captions[3], captions[4]};
+    if (!roleText.isEmpty())
+        named = roleText.split(u',');
+    else if (header && !cells.Rows.isEmpty())
+        named = cells.Rows.front();
+    const QStringList guessed = SheetImport::GuessRoles(named, captions, TBLL::ImportNames(false));
+    if (!roleText.isEmpty())
+        for (qsizetype c = 0; c < named.size(); ++c)
+            if (guessed[c].isEmpty() && !named[c].trimmed().isEmpty() && named[c].trimmed() != u"-"_s)
+                Fail(u"import-parts: unknown or repeated role "_s + named[c] +
+                     u" (name, remark, length, width, qty, grain)"_s);
+    const QList<int> roleColumns = SheetImport::RoleColumns(guessed, captions);
     for (const int required : {2, 3})
         if (roleColumns[required] < 0)
             Fail(u"import-parts: no column for the "_s + (required == 2 ? u"length"_s : u"width"_s) +
@@ -462,11 +450,7 @@ int Labels(const QStringList& args)
     QString in, out, templateName, source = u"layouts"_s;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        const auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                Fail(u"labels: "_s + a + u" needs a value"_s);
-            return args[++i];
-        };
+        const auto value = [&] { return OptionValue(args, i, u"labels"_s); };
         if (a == u"-o"_s) {
             out = value();
         } else if (a == u"--template"_s) {
@@ -563,9 +547,7 @@ int Backup(const QStringList& args)
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] != u"--to"_s)
             Fail(u"backup: unexpected argument "_s + args[i]);
-        if (i + 1 >= args.size())
-            Fail(u"backup: --to needs a folder"_s);
-        folder = args[++i];
+        folder = OptionValue(args, i, u"backup"_s, u"a folder"_s);
     }
     if (!QFileInfo(folder).isDir())
         Fail(u"backup: "_s + folder + u": no such folder"_s);

@@ -445,6 +445,22 @@ const QList<TBLL::TImportRole>& TBLL::ImportRoles(bool sheets)
     return sheets ? raws : eles;
 }
 
+QStringList TBLL::ImportCaptions(bool sheets)
+{
+    QStringList captions;
+    for (const TImportRole& role : ImportRoles(sheets))
+        captions.append(role.Caption);
+    return captions;
+}
+
+QList<QStringList> TBLL::ImportNames(bool sheets)
+{
+    QList<QStringList> names;
+    for (const TImportRole& role : ImportRoles(sheets))
+        names.append(role.Names);
+    return names;
+}
+
 QStringList TBLL::FillFromRows(TCellTable& list, const QList<QStringList>& rows, const QList<int>& roleColumns,
                                bool sheets, int firstFileRow)
 {

@@ -72,6 +72,9 @@ public:
         QStringList Names;
     };
     static const QList<TImportRole>& ImportRoles(bool sheets);
+    // Their captions, and for each the captions that name it, in that order.
+    static QStringList ImportCaptions(bool sheets);
+    static QList<QStringList> ImportNames(bool sheets);
     // Empties the list and fills it from its first row with the rows, each
     // role from the row's cell in roleColumns[role] (-1: none; a quantity
     // then 1 for a part and 999999 for a sheet). A row the input rules refuse

@@ -2,10 +2,11 @@
 #include "reports/LayoutReport.h"
 #include "reports/XlsWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
+#include <QImageReader>
 #include <QUuid>
 
 #include <xlsxwriter.h>
@@ -104,8 +105,10 @@ bool WriteXlsxSheet(const QString& path, const TSheet& sheet, QString* error)
     }
     for (const TSheetPicture& p : sheet.Pictures) {
         lxw_image_options options = {};
-        // The PNG may hold more pixels than are shown.
-        const QSize pixels = QImage::fromData(p.Png, "PNG").size();
+        // The PNG may hold more pixels than are shown; its header says how many.
+        QBuffer png;
+        png.setData(p.Png);
+        const QSize pixels = QImageReader(&png, "png").size();
         if (pixels.isEmpty())
             continue;
         options.x_scale = double(p.Width) / pixels.width();

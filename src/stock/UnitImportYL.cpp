@@ -23,22 +23,6 @@ QList<QStringList> MaterialNames()
             {u"备注"_s, u"remark"_s, u"note"_s}};
 }
 
-QStringList Captions(bool sheets)
-{
-    QStringList captions;
-    for (const TBLL::TImportRole& role : TBLL::ImportRoles(sheets))
-        captions.append(role.Caption);
-    return captions;
-}
-
-QList<QStringList> Names(bool sheets)
-{
-    QList<QStringList> names;
-    for (const TBLL::TImportRole& role : TBLL::ImportRoles(sheets))
-        names.append(role.Names);
-    return names;
-}
-
 } // namespace
 
 TfrmImportYl::TfrmImportYl(QWidget* parent)
@@ -88,15 +72,16 @@ void TfrmImportYl::Import()
 }
 
 TfrmImportList::TfrmImportList(TCellTable& list, bool sheets, QWidget* parent)
-    : TImportDialog(sheets ? u"导入原材"_s : u"导入零件"_s, Captions(sheets), Names(sheets), parent), m_list(list),
-      m_sheets(sheets)
+    : TImportDialog(sheets ? u"导入原材"_s : u"导入零件"_s, TBLL::ImportCaptions(sheets), TBLL::ImportNames(sheets),
+                    parent),
+      m_list(list), m_sheets(sheets)
 {
 }
 
 void TfrmImportList::Import()
 {
     const QList<int> roles = RoleColumns();
-    const QStringList captions = Captions(m_sheets);
+    const QStringList captions = TBLL::ImportCaptions(m_sheets);
     for (const QString& required : {u"长"_s, u"宽"_s})
         if (roles[captions.indexOf(required)] < 0) {
             ShowInfo(u"缺少“%1”列！"_s.arg(required));
