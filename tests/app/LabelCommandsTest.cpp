@@ -3,6 +3,7 @@
 // plan shown and its summary, and the main window keeps its own.
 
 #include "app/UnitMain.h"
+#include "common/ModalDialogs.h"
 #include "common/WindowSandbox.h"
 #include "controls/TreeList.h"
 #include "data/UnitBLL.h"
@@ -22,25 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs script on the label window once it is open, then closes it.
-bool WithLabelWindow(const std::function<void()>& open, const std::function<void(TfrmLabelPrint&)>& script)
-{
-    bool shown = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        auto* labels = qobject_cast<TfrmLabelPrint*>(QApplication::activeModalWidget());
-        if (!labels)
-            return;
-        shown = true;
-        script(*labels);
-        labels->close();
-    });
-    timer.start(0);
-    open();
-    return shown;
-}
 
 QAction* MenuEntry(const TfrmMain& w, const QString& name)
 {
@@ -93,7 +75,7 @@ private slots:
         QCOMPARE(n17->text(), u"标签设计打印"_s);
         QVERIFY(w->tlLabel->isEnabled() && n17->isEnabled());
         for (QAction* command : {w->tlLabel, n17}) {
-            const bool shown = WithLabelWindow(
+            const bool shown = WithDialog<TfrmLabelPrint>(
                 [&] { command->trigger(); },
                 [&](TfrmLabelPrint& labels) {
                     QCOMPARE(labels.windowTitle(), u"打印标签"_s);

@@ -4,6 +4,7 @@
 
 #include "app/QtChinese.h"
 #include "app/UnitMain.h"
+#include "common/SheetFacts.h"
 #include "common/WindowSandbox.h"
 #include "controls/GridView.h"
 #include "controls/TreeList.h"
@@ -108,19 +109,6 @@ void WriteThreeLayouts(const QString& path)
                              layout(1, {{1, 2, "窗", "", 0, 0, 1000, 500}, {1, 2, "窗", "", 0, 503.5, 1000, 500}}),
                              layout(1, {{2, 3, "柜", "", 0, 0, 1200, 900}})};
     TD2File::SaveProject(sheets, parts, path, plan, JobPrm());
-}
-
-// What other programs read from a workbook: cells, merges, widths, heights
-// and pictures (tests/reports/sheet_facts.py).
-QJsonObject SheetFacts(const QString& path)
-{
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {QStringLiteral(KAVO_TEST_DATA) + u"/../reports/sheet_facts.py"_s, path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        qWarning("%s", python.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 // Types into the current cell of a list as a user does: the first key opens

@@ -4,6 +4,7 @@
 // undone.
 
 #include "app/UnitMain.h"
+#include "common/ModalDialogs.h"
 #include "common/WindowSandbox.h"
 #include "controls/TreeList.h"
 #include "data/UnitBLL.h"
@@ -33,32 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs script on the modal dialog of type T once it is open, then closes it
-// unless the script did.
-template <class T> void WhenOpen(QObject* context, const std::function<void(T&)>& script)
-{
-    QTimer::singleShot(0, context, [script] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QFAIL("the dialog is not open");
-            return;
-        }
-        script(*dialog);
-        if (dialog->isVisible())
-            dialog->close();
-    });
-}
-
-void WhenPickerOpens(QObject* context, const std::function<void(TfrmYLSel&)>& script)
-{
-    WhenOpen<TfrmYLSel>(context, script);
-}
-
-void WhenImportOpens(QObject* context, const std::function<void(TfrmImportList&)>& script)
-{
-    WhenOpen<TfrmImportList>(context, script);
-}
 
 TD2RGene Layout(const std::string& dbID, int count)
 {
@@ -144,13 +119,13 @@ private slots:
         w.treeRaw->SetCell(1, RawCol::Demo, u"备注留下"_s);
         w.treeRaw->setCurrentItem(w.treeRaw->topLevelItem(1), RawCol::Name);
         QString status;
-        WhenPickerOpens(this, [&](TfrmYLSel& p) {
-            status = p.StatusPanel->text();
-            p.SetTicked(0, true); // 超白: no stock count, no price
-            p.SetTicked(3, true); // the remnant of 白玻
-            p.BitBtn1->click();
-        });
-        w.treeRaw->RowMenu->actions().value(1)->trigger();
+        QVERIFY(WithDialog<TfrmYLSel>([&] { w.treeRaw->RowMenu->actions().value(1)->trigger(); },
+                                      [&](TfrmYLSel& p) {
+                                          status = p.StatusPanel->text();
+                                          p.SetTicked(0, true); // 超白: no stock count, no price
+                                          p.SetTicked(3, true); // the remnant of 白玻
+                                          p.BitBtn1->click();
+                                      }));
         QCOMPARE(status, u"共计 4 种原料"_s);
         QCOMPARE(Row(w.treeRaw, 1), (QStringList{u"2"_s, QString(), u"超白 5mm"_s, u"备注留下"_s, u"3300"_s, u"2440"_s,
                                                  QString(), u"9999999"_s, u"8"_s}));
@@ -161,15 +136,15 @@ private slots:
 
         // Nothing ticked, or the close box: no row changes.
         for (const bool ok : {true, false}) {
-            WhenPickerOpens(this, [ok](TfrmYLSel& p) {
-                if (ok) {
-                    p.BitBtn1->click();
-                } else {
-                    p.Button1->click(); // all ticked, then closed
-                    p.reject();
-                }
-            });
-            w.ImportYC();
+            QVERIFY(WithDialog<TfrmYLSel>([&] { w.ImportYC(); },
+                                          [ok](TfrmYLSel& p) {
+                                              if (ok) {
+                                                  p.BitBtn1->click();
+                                              } else {
+                                                  p.Button1->click(); // all ticked, then closed
+                                                  p.reject();
+                                              }
+                                          }));
             QCOMPARE(w.treeRaw->Cell(1, RawCol::Name), u"超白 5mm"_s);
             QCOMPARE(w.treeRaw->Cell(0, RawCol::Name), u"手填"_s);
         }
@@ -181,20 +156,20 @@ private slots:
     {
         TfrmMain& w = Start();
         QStringList seen;
-        WhenPickerOpens(this, [&](TfrmYLSel& p) {
-            p.Button1->click();
-            seen << QString::number(p.Picked().size());
-            p.BitBtn2->click();
-            seen << QString::number(p.Picked().size());
-            p.SetTicked(0, true);
-            p.txtKey->insert(u"玻"_s); // as typed (an input method)
-            seen << QString::number(p.Picked().size()) << p.StatusPanel->text();
-            p.CheckBox1->click();
-            seen << p.StatusPanel->text();
-            p.txtKey->setText(u"'%"_s);
-            seen << QString::number(p.ItemCount());
-        });
-        w.ImportYC();
+        QVERIFY(WithDialog<TfrmYLSel>([&] { w.ImportYC(); },
+                                      [&](TfrmYLSel& p) {
+                                          p.Button1->click();
+                                          seen << QString::number(p.Picked().size());
+                                          p.BitBtn2->click();
+                                          seen << QString::number(p.Picked().size());
+                                          p.SetTicked(0, true);
+                                          p.txtKey->insert(u"玻"_s); // as typed (an input method)
+                                          seen << QString::number(p.Picked().size()) << p.StatusPanel->text();
+                                          p.CheckBox1->click();
+                                          seen << p.StatusPanel->text();
+                                          p.txtKey->setText(u"'%"_s);
+                                          seen << QString::number(p.ItemCount());
+                                      }));
         QCOMPARE(seen, (QStringList{u"4"_s, u"0"_s, u"0"_s, u"共计 3 种原料"_s, u"共计 2 种原料"_s, u"0"_s}));
     }
 
@@ -205,11 +180,11 @@ private slots:
         TfrmMain& w = Start();
         const int last = w.treeRaw->RowCount() - 1;
         w.treeRaw->setCurrentItem(w.treeRaw->topLevelItem(last), RawCol::Name);
-        WhenPickerOpens(this, [](TfrmYLSel& p) {
-            p.Button1->click();
-            p.BitBtn1->click();
-        });
-        w.ImportYC();
+        QVERIFY(WithDialog<TfrmYLSel>([&] { w.ImportYC(); },
+                                      [](TfrmYLSel& p) {
+                                          p.Button1->click();
+                                          p.BitBtn1->click();
+                                      }));
         QCOMPARE(w.treeRaw->Cell(last, RawCol::DbID), u"8"_s); // the longest, first in the list
         QCOMPARE(m_box->Dialogs.Infos.size(), 1);
         QVERIFY(m_box->Dialogs.Infos.front().contains(u"有 3 项"_s));
@@ -223,14 +198,11 @@ private slots:
         QVERIFY(n9);
         for (QAction* command : {w.tlWuLiao, n9}) {
             QString seen;
-            QTimer::singleShot(0, this, [&seen] {
-                auto* stock = qobject_cast<TfrmWuLiao*>(QApplication::activeModalWidget());
-                if (stock) {
-                    seen = stock->windowTitle() + u"|"_s + QString::number(stock->dgYl->model()->rowCount());
-                    stock->close();
-                }
-            });
-            command->trigger();
+            QVERIFY(WithDialog<TfrmWuLiao>([&] { command->trigger(); },
+                                           [&seen](TfrmWuLiao& stock) {
+                                               seen = stock.windowTitle() + u"|"_s +
+                                                      QString::number(stock.dgYl->model()->rowCount());
+                                           }));
             QCOMPARE(seen, u"物料管理|3"_s);
         }
     }
@@ -250,14 +222,15 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(u"名称,长,宽,数量,有纹路\r\n门,800,600,2,是\r\n窗,abc,500,1,\r\n柜,1200,900,,\r\n"_s.toUtf8());
         f.close();
-        const auto import = [this](const QString& file) {
-            WhenImportOpens(this, [file](TfrmImportList& d) {
-                d.ReadFile(file);
-                d.btnOK->click();
-            });
+        // Through the list's menu entry: the file read, the import started.
+        const auto import = [](QAction* entry, const QString& file) {
+            return WithDialog<TfrmImportList>([entry] { entry->trigger(); },
+                                              [file](TfrmImportList& d) {
+                                                  d.ReadFile(file);
+                                                  d.btnOK->click();
+                                              });
         };
-        import(parts);
-        w.treeEle->RowMenu->actions().value(1)->trigger();
+        QVERIFY(import(w.treeEle->RowMenu->actions().value(1), parts));
         QCOMPARE(m_box->Dialogs.Infos.back(), u"已导入 2 行。\n以下 1 行没有导入：\n第 3 行：“abc” 不是有效的数字。"_s);
         QCOMPARE(w.treeEle->Cell(0, EleCol::Name), u"门"_s);
         QCOMPARE(w.treeEle->Cell(0, EleCol::Grain), u"0"_s); // ticked
@@ -267,8 +240,7 @@ private slots:
         QCOMPARE(w.treeEle->Cell(3, EleCol::Name), QString());
 
         // Sheets: price and stock by their captions.
-        import(QStringLiteral(KAVO_TEST_DATA "/sheets/utf8-bom.csv"));
-        w.treeRaw->RowMenu->actions().value(2)->trigger();
+        QVERIFY(import(w.treeRaw->RowMenu->actions().value(2), QStringLiteral(KAVO_TEST_DATA "/sheets/utf8-bom.csv")));
         QCOMPARE(w.treeRaw->Cell(0, RawCol::Name), u"5mm白玻"_s);
         QCOMPARE(w.treeRaw->Cell(1, RawCol::Width), u"2140.5"_s);
         QCOMPARE(w.treeRaw->Cell(1, RawCol::Count), u"3"_s);

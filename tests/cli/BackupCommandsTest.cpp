@@ -1,16 +1,15 @@
 // kavo backup and kavo restore as a script or a scheduled job runs them, on
 // a program folder of their own; the database is read by Python's sqlite3.
 
+#include "common/DatabaseFile.h"
+#include "common/KavoProcess.h"
 #include "common/QtPrinters.h"
-
-#include "data/DbSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -26,11 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Result {
-    int Status = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
+using Result = TKavoRun;
 
 QByteArray Read(const QString& path)
 {
@@ -81,22 +76,8 @@ protected:
     QString Database() const { return Home(u"KAVODB.mdb"_s); }
     QString Elsewhere(const QString& name) const { return m_elsewhere.filePath(name); }
 
-    QProcess* Start(const QStringList& args)
-    {
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"KAVO_HOME"_s, m_home.path());
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(KAVO_BIN_DIR "/kavo"), args);
-        return p;
-    }
-    Result Kavo(const QStringList& args)
-    {
-        std::unique_ptr<QProcess> p(Start(args));
-        EXPECT_TRUE(p->waitForFinished(120000));
-        return {p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1, p->readAllStandardOutput(),
-                p->readAllStandardError()};
-    }
+    std::unique_ptr<QProcess> Start(const QStringList& args) { return StartKavo(args, m_home.path()); }
+    Result Kavo(const QStringList& args) { return RunKavo(args, m_home.path()); }
 
     QTemporaryDir m_home;
     QTemporaryDir m_elsewhere;
@@ -164,18 +145,7 @@ TEST_F(BackupCommands, BadArgumentsGiveOneLineAndStatus2)
 TEST_F(BackupCommands, ABackupRunsWhileAnotherProgramWrites)
 {
     // The desktop program has brought the database up to date when it opened it.
-    {
-        const QString name = u"desktop"_s;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-            db.setDatabaseName(Database());
-            ASSERT_TRUE(db.open());
-            QString error;
-            ASSERT_TRUE(TDbSchema::Upgrade(db, &error)) << error.toStdString();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    ASSERT_NO_FATAL_FAILURE(OnFile(Database(), {}, true));
     QProcess writer;
     writer.start(u"/usr/bin/python3"_s,
                  {u"-c"_s,

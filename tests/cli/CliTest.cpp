@@ -1,6 +1,8 @@
 // The kavo tool run as a user runs it: exit status, one error line, files.
 
+#include "common/KavoProcess.h"
 #include "common/QtPrinters.h"
+#include "common/SheetFacts.h"
 #include "project/UnitFileOpt.h"
 
 #include <QDir>
@@ -22,19 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Result {
-    int Status = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
+using Result = TKavoRun;
 
 Result Kavo(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KAVO_BIN_DIR "/kavo"), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return RunKavo(args);
 }
 
 QByteArray Job()
@@ -261,10 +255,7 @@ TEST_F(KavoTool, ReportWritesAPageForEveryLayout)
         const QString book = Path(name);
         const Result written = Kavo({u"report"_s, planned, u"-o"_s, book});
         ASSERT_EQ(written.Status, 0) << written.Err.constData();
-        QProcess python;
-        python.start(u"/usr/bin/python3"_s, {QStringLiteral(KAVO_TEST_DATA "/../reports/sheet_facts.py"), book});
-        ASSERT_TRUE(python.waitForFinished(120000));
-        const QJsonObject facts = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        const QJsonObject facts = SheetFacts(book);
         EXPECT_EQ(facts[u"cells"_s][u"A1"_s][u"value"_s].toString(), u"[卡沃]软件排版图"_s) << name.toStdString();
         EXPECT_EQ(facts[u"pictures"_s].toArray().size(), layouts) << name.toStdString();
     }

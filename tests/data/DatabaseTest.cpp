@@ -1,3 +1,4 @@
+#include "common/DatabaseFile.h"
 #include "common/QtPrinters.h"
 #include "common/RecordingDialogs.h"
 #include "common/SeamTwins.h"
@@ -420,23 +421,12 @@ TEST(DatabaseFile, AFirstVersionDatabaseGetsTheJournalAndKeepsItsStock)
 {
     TRecordingDialogs dialogs;
     TTestHome home;
-    {
-        const QString name = u"first-version"_s;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-            db.setDatabaseName(home.DatabasePath());
-            ASSERT_TRUE(db.open());
-            QSqlQuery old(db);
-            for (const QString& sql :
-                 {u"DROP TABLE IF EXISTS fxKcLog"_s, u"DROP TABLE IF EXISTS fxKcLogRow"_s,
-                  u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s, u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
-                  u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'白玻',2440,1830,7)"_s,
-                  u"PRAGMA user_version = 1"_s})
-                ASSERT_TRUE(old.exec(sql)) << sql.toStdString();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        OnFile(home.DatabasePath(),
+               {u"DROP TABLE IF EXISTS fxKcLog"_s, u"DROP TABLE IF EXISTS fxKcLogRow"_s,
+                u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s, u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
+                u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'白玻',2440,1830,7)"_s,
+                u"PRAGMA user_version = 1"_s}));
     TsysData data;
     ASSERT_TRUE(data.EnsureOpen());
     QSqlQuery q(data.Connection());
@@ -453,21 +443,10 @@ TEST(DatabaseFile, ASecondVersionDatabaseGetsTheCutSequenceSwitchOffAndKeepsTheO
 {
     TRecordingDialogs dialogs;
     TTestHome home;
-    {
-        const QString name = u"second-version"_s;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-            db.setDatabaseName(home.DatabasePath());
-            ASSERT_TRUE(db.open());
-            QSqlQuery old(db);
-            for (const QString& sql : {u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s,
-                                       u"UPDATE ShowSet SET ShowXH=0, ShowName=1, ShowDemo=1, ShowSize=0, ShowBin=0"_s,
-                                       u"PRAGMA user_version = 2"_s})
-                ASSERT_TRUE(old.exec(sql)) << sql.toStdString();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        OnFile(home.DatabasePath(), {u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s,
+                                     u"UPDATE ShowSet SET ShowXH=0, ShowName=1, ShowDemo=1, ShowSize=0, ShowBin=0"_s,
+                                     u"PRAGMA user_version = 2"_s}));
     TsysData data;
     ASSERT_TRUE(data.EnsureOpen());
     QSqlQuery q(data.Connection());

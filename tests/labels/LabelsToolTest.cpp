@@ -3,6 +3,7 @@
 // poppler reads them, codes as zbar reads them, one line and status 2 for
 // what it refuses.
 
+#include "common/KavoProcess.h"
 #include "common/QtPrinters.h"
 #include "common/TestHome.h"
 #include "labels/LabelTools.h"
@@ -31,11 +32,8 @@ struct TRun {
 
 TRun Kavo(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KAVO_BIN_DIR "/kavo"), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const TKavoRun r = RunKavo(args);
+    return {r.Status, QString::fromUtf8(r.Out), QString::fromUtf8(r.Err)};
 }
 
 class KavoLabels : public ::testing::Test {

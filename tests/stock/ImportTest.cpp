@@ -2,6 +2,7 @@
 // grid, the roles chosen (or guessed from the header), the import all or
 // nothing, and the stock window showing what it brought.
 
+#include "common/ModalDialogs.h"
 #include "common/WindowSandbox.h"
 #include "reports/TableFile.h"
 #include "stock/UnitImportYL.h"
@@ -165,13 +166,11 @@ private slots:
     {
         TfrmWuLiao w;
         QCOMPARE(w.dgYl->model()->rowCount(), 0);
-        QTimer::singleShot(0, this, [] {
-            auto* d = qobject_cast<TfrmImportYl*>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            d->ReadFile(Fixture(u"gbk.csv"_s));
-            d->btnOK->click();
-        });
-        w.btnDRyl->click();
+        QVERIFY(WithDialog<TfrmImportYl>([&] { w.btnDRyl->click(); },
+                                         [](TfrmImportYl& d) {
+                                             d.ReadFile(Fixture(u"gbk.csv"_s));
+                                             d.btnOK->click();
+                                         }));
         QCOMPARE(w.dgYl->model()->rowCount(), 2);
     }
 

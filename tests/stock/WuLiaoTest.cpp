@@ -3,6 +3,8 @@
 // follow the current material, every refused box is named, and the exports
 // are read back by another program.
 
+#include "common/ModalDialogs.h"
+#include "common/SheetFacts.h"
 #include "common/WindowSandbox.h"
 #include "stock/StockCatalog.h"
 #include "stock/StockStatements.h"
@@ -152,45 +154,10 @@ void Fill(QLineEdit* box, const QString& text)
     box->insert(text);
 }
 
-// Runs the steps on the dialog of type T that open() shows modally and
-// closes it if they left it open. False when no such dialog showed.
-template <class T> bool WithDialog(const std::function<void()>& open, const std::function<void(T&)>& steps)
-{
-    bool shown = false;
-    QTimer timer; // gone with the call, so that it never fires into a later dialog
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        const auto close = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        steps(*dialog);
-    });
-    timer.start(0);
-    open();
-    return shown;
-}
-
 void Click(QAbstractButton* button)
 {
     QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// What another program reads from a workbook (tests/reports/sheet_facts.py).
-QJsonObject SheetFacts(const QString& path)
-{
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {QStringLiteral(KAVO_TEST_DATA) + u"/../reports/sheet_facts.py"_s, path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        qWarning("%s", python.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 } // namespace

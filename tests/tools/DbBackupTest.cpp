@@ -3,6 +3,7 @@
 // broken-off restore leaves the database byte for byte as it was.
 
 #include "tools/DbBackup.h"
+#include "common/DatabaseFile.h"
 #include "common/QtPrinters.h"
 #include "common/RecordingDialogs.h"
 #include "common/SeamTwins.h"
@@ -67,22 +68,6 @@ QStringList Python(const QString& path, const QString& sql)
         return {};
     }
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// Statements on a database file through a connection of their own, as
-// another window or program would run them.
-void OnFile(const QString& path, const QStringList& statements)
-{
-    const QString name = u"test-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        for (const QString& sql : statements)
-            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(name);
 }
 
 QString Material(const QString& name)

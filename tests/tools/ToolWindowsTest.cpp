@@ -4,6 +4,7 @@
 // program, and a database of 50 MB copied with the window alive.
 
 #include "app/UnitMain.h"
+#include "common/ModalDialogs.h"
 #include "common/WindowSandbox.h"
 #include "controls/GridView.h"
 #include "controls/TreeList.h"
@@ -189,29 +190,6 @@ void CaptionsWhole(QWidget* window)
     for (QPushButton* button : window->findChildren<QPushButton*>())
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     QVERIFY(window->width() <= 1366 && window->height() <= 768 - 60);
-}
-
-// Runs the steps on the modal dialog of type T that open() shows, and closes
-// it if they left it open. False when no such dialog showed.
-template <class T> bool WithDialog(const std::function<void()>& open, const std::function<void(T&)>& steps)
-{
-    bool shown = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        const auto close = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        steps(*dialog);
-    });
-    timer.start(0);
-    open();
-    return shown;
 }
 
 } // namespace
