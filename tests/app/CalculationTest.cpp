@@ -4,6 +4,7 @@
 #include "app/UnitCulcControler.h"
 #include "app/UnitD2RectThread.h"
 #include "app/UnitMain.h"
+#include "common/FileBytes.h"
 #include "common/WindowSandbox.h"
 #include "controls/TreeList.h"
 #include "data/UnitBLL.h"
@@ -61,12 +62,6 @@ void BigJob(TfrmMain& w)
     for (int i = 0; i < 120; ++i)
         TypePart(w, i, QString::number(150 + (i * 37) % 1500), QString::number(100 + (i * 53) % 900),
                  QString::number(1 + i % 9));
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -172,13 +167,13 @@ private slots:
         TfrmMain& w = Start();
         const QString path = SavedSmallRun(w);
         const TD2RSchame first = w.CurSchame;
-        QVERIFY(Read(path).contains("<FPB "));
+        QVERIFY(ReadBytes(path).contains("<FPB "));
         // The same input and seed give an equal plan: it is no better, so the
         // plan shown stays and the file is not written again.
         QFile(path).resize(0);
         Calculate(w);
         QCOMPARE(w.NewSchame, first);
-        QVERIFY(Read(path).isEmpty());
+        QVERIFY(ReadBytes(path).isEmpty());
         QCOMPARE(w.StatusPanel[0]->text(), u"新方案不优于当前方案，保留当前方案"_s);
 
         // Judged by the priority, equal values keeping the plan shown.
@@ -212,7 +207,7 @@ private slots:
         Calculate(w);
         QCOMPARE(w.RunPrm.OptTm, 2);
         QCOMPARE(w.RunPrm.BinL, 300);
-        QVERIFY(Read(path).isEmpty());
+        QVERIFY(ReadBytes(path).isEmpty());
         // The remnants shown are counted with the remnant sizes the job now holds.
         for (const TBinSize& b : w.CurRslt.Bins)
             QVERIFY(b.Length >= 300);
@@ -222,7 +217,7 @@ private slots:
         w.LoadPrm();
         Calculate(w);
         QCOMPARE(w.RunPrm.wucha, 1);
-        QVERIFY(Read(path).contains("wucha=\"1\""));
+        QVERIFY(ReadBytes(path).contains("wucha=\"1\""));
         QCOMPARE(w.CurSchame, w.NewSchame);
     }
 
@@ -251,7 +246,7 @@ private slots:
         TfrmMain& w = Start();
         const QString path = SavedSmallRun(w);
         const TD2RSchame shown = w.CurSchame;
-        const QByteArray file = Read(path);
+        const QByteArray file = ReadBytes(path);
         LongJob(w);
         Calculate(w, [](TfrmCulcControler* dialog) {
             QTRY_VERIFY(dialog->ProgressBar2->value() >= 1);
@@ -259,7 +254,7 @@ private slots:
             dialog->imgCancel->click();
         });
         QCOMPARE(w.CurSchame, shown);
-        QCOMPARE(Read(path), file);
+        QCOMPARE(ReadBytes(path), file);
     }
 
     void cancelKeepsThePlanTheListsAndTheFile()
@@ -267,7 +262,7 @@ private slots:
         TfrmMain& w = Start();
         const QString path = SavedSmallRun(w);
         const TD2RSchame shown = w.CurSchame;
-        const QByteArray file = Read(path);
+        const QByteArray file = ReadBytes(path);
         const QString remnants = w.treeBin->topLevelItemCount() ? w.treeBin->topLevelItem(0)->text(0) : QString();
 
         SetStored("lingyin", u"1"_s);
@@ -282,7 +277,7 @@ private slots:
             dialog->imgCancel->click();
         });
         QCOMPARE(w.CurSchame, shown);
-        QCOMPARE(Read(path), file);
+        QCOMPARE(ReadBytes(path), file);
         QCOMPARE(w.treeBin->topLevelItemCount() ? w.treeBin->topLevelItem(0)->text(0) : QString(), remnants);
         QCOMPARE(w.treeEle->Cell(100, EleCol::Count), u"2"_s);
         // The cancelled worker stops soon, still delivers, and the bell rings for it.

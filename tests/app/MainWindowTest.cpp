@@ -4,6 +4,7 @@
 
 #include "app/QtChinese.h"
 #include "app/UnitMain.h"
+#include "common/FileBytes.h"
 #include "common/SheetFacts.h"
 #include "common/WindowSandbox.h"
 #include "controls/GridView.h"
@@ -122,12 +123,6 @@ void Type(TTreeList* list, const QString& text)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents(); // the editor commits and closes through a queued call
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QAction* MenuEntry(QMenu* menu, const QString& text)
@@ -385,7 +380,7 @@ private slots:
         const TD2RPrm prm = w.RunPrm;
         const TD2RSchame plan = w.CurSchame;
         const QString status = w.StatusPanel[0]->text();
-        const QByteArray onDisk = Read(job);
+        const QByteArray onDisk = ReadBytes(job);
         m_box->Dialogs.Infos.clear();
 
         const QString bad = m_box->Home.Path() + u"/bad.FBL"_s;
@@ -416,8 +411,8 @@ private slots:
         QCOMPARE(w.lstGrapSmall->count(), 1);
         // Saving goes to the job's file and writes the job, not the bad file's.
         w.tlSave->trigger();
-        QCOMPARE(Read(job), onDisk);
-        QCOMPARE(Read(bad), bytes);
+        QCOMPARE(ReadBytes(job), onDisk);
+        QCOMPARE(ReadBytes(bad), bytes);
     }
 
     // Thumbnails are painted as they come into view: a plan of twenty
@@ -467,9 +462,9 @@ private slots:
         QCOMPARE(m_box->Dialogs.Suffixes, (QStringList{u"xls"_s, u"xls"_s}));
         QStringDecoder gbk("GB18030");
         QCOMPARE(
-            QString(gbk.decode(Read(bins))),
+            QString(gbk.decode(ReadBytes(bins))),
             u"原料名称\t长\t宽\t数量\r\n\r\n白玻\t833\t600\t1\r\n白玻\t1436.5\t500\t1\r\n白玻\t2440\t723\t1\r\n"_s);
-        QCOMPARE(QString(gbk.decode(Read(uncut))), u"零件名称\t长\t宽\t数量\r\n\r\n窗\t1000\t500\t8\r\n"_s);
+        QCOMPARE(QString(gbk.decode(ReadBytes(uncut))), u"零件名称\t长\t宽\t数量\r\n\r\n窗\t1000\t500\t8\r\n"_s);
         QVERIFY(!gbk.hasError());
         // Or as a workbook, read back by another program.
         const QString book = m_box->Home.Path() + u"/余料.xlsx"_s;
@@ -490,7 +485,7 @@ private slots:
         QVERIFY(w.tlExcel->isEnabled());
         QVERIFY(w.tlExcel->menu()->actions().contains(w.N18));
         w.N18->trigger();
-        QCOMPARE(QString(gbk.decode(Read(cuts))),
+        QCOMPARE(QString(gbk.decode(ReadBytes(cuts))),
                  u"图号\t原材名称\t原材尺寸\t切割张数\t序号\t零件名称\t备注\t长\t宽\t每张数量\t总数量\r\n\r\n"
                  "1\t白玻\t2440×1830\t1\t1\t门\t左\t800\t600\t2\t2\r\n"
                  "1\t白玻\t2440×1830\t1\t2\t窗\t\t1000\t500\t1\t1\r\n"_s);
@@ -502,7 +497,7 @@ private slots:
         w.tlNewClick();
         m_box->Dialogs.Files = {bins};
         w.popExpBin->trigger();
-        QCOMPARE(QString(gbk.decode(Read(bins))), u"原料名称\t长\t宽\t数量\r\n\r\n"_s);
+        QCOMPARE(QString(gbk.decode(ReadBytes(bins))), u"原料名称\t长\t宽\t数量\r\n\r\n"_s);
 
         // A folder that is not there: one clear error, no file.
         m_box->Dialogs.Files = {m_box->Home.Path() + u"/none/余料.xls"_s};

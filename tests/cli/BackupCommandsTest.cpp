@@ -2,6 +2,7 @@
 // a program folder of their own; the database is read by Python's sqlite3.
 
 #include "common/DatabaseFile.h"
+#include "common/FileBytes.h"
 #include "common/KavoProcess.h"
 #include "common/QtPrinters.h"
 
@@ -26,12 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Result = TKavoRun;
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Python's sqlite3 on a database file: the script gets it as db, and the
 // text as text, and prints.
@@ -98,11 +93,11 @@ TEST_F(BackupCommands, ABackupIsATimeStampedCopyThatReplacesNoFile)
     EXPECT_TRUE(Contents(path).contains(u"白玻"_s));
 
     // A second one in the same minute takes a new name; the first stays.
-    const QByteArray kept = Read(path);
+    const QByteArray kept = ReadBytes(path);
     const Result second = Kavo({u"backup"_s, u"--to"_s, m_home.path()});
     ASSERT_EQ(second.Status, 0) << second.Err.constData();
     EXPECT_NE(QString::fromUtf8(second.Out).trimmed(), path);
-    EXPECT_TRUE(Read(path) == kept);
+    EXPECT_TRUE(ReadBytes(path) == kept);
 
     const Result elsewhere = Kavo({u"backup"_s, u"--to"_s, m_elsewhere.path()});
     ASSERT_EQ(elsewhere.Status, 0) << elsewhere.Err.constData();
@@ -112,7 +107,7 @@ TEST_F(BackupCommands, ABackupIsATimeStampedCopyThatReplacesNoFile)
 
 TEST_F(BackupCommands, BadArgumentsGiveOneLineAndStatus2)
 {
-    const QByteArray database = Read(Database());
+    const QByteArray database = ReadBytes(Database());
     Sql(Elsewhere(u"other.bak"_s), u"CREATE TABLE orders(id INTEGER);"_s);
     QFile text(Elsewhere(u"text.bak"_s));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -136,7 +131,7 @@ TEST_F(BackupCommands, BadArgumentsGiveOneLineAndStatus2)
         EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.constData();
         EXPECT_TRUE(r.Err.startsWith("kavo: ") && r.Err.contains(c.says)) << r.Err.constData();
     }
-    EXPECT_TRUE(Read(Database()) == database);
+    EXPECT_TRUE(ReadBytes(Database()) == database);
     EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files), QStringList{u"KAVODB.mdb"_s});
 }
 
@@ -199,7 +194,7 @@ TEST_F(BackupCommands, ARestoreKilledAtAnyMomentLeavesOneWholeDatabase)
     const QString file = QString::fromUtf8(backup.Out).trimmed();
     Sql(Database(), u"DELETE FROM fxYlinfo WHERE ylID % 3 = 0; "
                     "INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'旧的',1,1,1);"_s);
-    const QByteArray old = Read(Database());
+    const QByteArray old = ReadBytes(Database());
     const QString oldContents = Contents(Database());
     const QString newContents = Contents(file);
     ASSERT_NE(oldContents, newContents);

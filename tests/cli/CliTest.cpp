@@ -1,5 +1,6 @@
 // The kavo tool run as a user runs it: exit status, one error line, files.
 
+#include "common/FileBytes.h"
 #include "common/KavoProcess.h"
 #include "common/QtPrinters.h"
 #include "common/SheetFacts.h"
@@ -56,12 +57,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST_F(KavoTool, BadInputGivesOneLineAndStatus2)
@@ -103,7 +98,7 @@ TEST_F(KavoTool, BadInputGivesOneLineAndStatus2)
         EXPECT_EQ(r.Status, 2) << c.what;
         EXPECT_EQ(r.Err.count('\n'), 1) << c.what << ": " << r.Err.constData();
         EXPECT_TRUE(r.Out.isEmpty()) << c.what;
-        EXPECT_EQ(Read(out), "old plan") << c.what;
+        EXPECT_EQ(ReadBytes(out), "old plan") << c.what;
     }
     EXPECT_FALSE(QFile::exists(Path(u"no/such/out.FBL"_s)));
 
@@ -129,7 +124,7 @@ TEST_F(KavoTool, OptimizeWritesThePlanAndSummaryReadsIt)
     const Result rb = Kavo({u"optimize"_s, in, u"-o"_s, b, u"--seed"_s, u"42"_s, u"--generations"_s, u"2"_s,
                             u"--priority"_s, u"utilization"_s});
     ASSERT_EQ(rb.Status, 0);
-    EXPECT_EQ(Read(a), Read(b)); // a seed makes a run reproducible
+    EXPECT_EQ(ReadBytes(a), ReadBytes(b)); // a seed makes a run reproducible
     EXPECT_EQ(ra.Out, rb.Out);
 
     const Result s = Kavo({u"summary"_s, a, u"--json"_s});
@@ -146,7 +141,7 @@ TEST_F(KavoTool, OptimizeWritesThePlanAndSummaryReadsIt)
     EXPECT_EQ(noCuts[0].toObject()[u"no"_s].toInt(), 3);
     EXPECT_EQ(noCuts[0].toObject()[u"name"_s].toString(), u"超大"_s);
     // A part without grain typed 396 x 716 is planned as 716 x 396.
-    EXPECT_TRUE(Read(a).contains("EL=\"716\" EW=\"396\""));
+    EXPECT_TRUE(ReadBytes(a).contains("EL=\"716\" EW=\"396\""));
 
     const Result text = Kavo({u"summary"_s, a});
     EXPECT_EQ(text.Status, 0);
@@ -158,7 +153,7 @@ TEST_F(KavoTool, InitDbWritesANewDatabaseAndNeverReplacesOne)
     const QString path = Path(u"KAVODB.mdb"_s);
     const Result made = Kavo({u"init-db"_s, path});
     ASSERT_EQ(made.Status, 0) << made.Err.constData();
-    const QByteArray bytes = Read(path);
+    const QByteArray bytes = ReadBytes(path);
     EXPECT_TRUE(bytes.startsWith("SQLite format 3"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"KAVODB.mdb"_s}); // no temporary left
 
@@ -168,7 +163,7 @@ TEST_F(KavoTool, InitDbWritesANewDatabaseAndNeverReplacesOne)
         EXPECT_EQ(r.Status, 2) << args.join(u' ').toStdString();
         EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.constData();
     }
-    EXPECT_EQ(Read(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 // The lists as the desktop program exports them: GBK tab-separated text, the
@@ -192,7 +187,7 @@ TEST_F(KavoTool, ExportWritesTheListsAsSpreadsheetText)
         const Result r = Kavo({u"export"_s, planned, QString::fromUtf8(k.kind), u"-o"_s, out});
         ASSERT_EQ(r.Status, 0) << k.kind << r.Err.constData();
         QStringDecoder gbk("GB18030");
-        const QString text = gbk.decode(Read(out));
+        const QString text = gbk.decode(ReadBytes(out));
         EXPECT_FALSE(gbk.hasError());
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(k.captions) + u"\r\n\r\n"_s)) << k.kind;
         EXPECT_TRUE(text.endsWith(u"\r\n"_s));
@@ -211,7 +206,7 @@ TEST_F(KavoTool, ExportWritesTheListsAsSpreadsheetText)
     ASSERT_TRUE(python.waitForFinished(60000));
     const QString seen = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
     QStringDecoder gbk("GB18030");
-    const qsizetype lines = QString(gbk.decode(Read(Path(u"list.xls"_s)))).count(u"\r\n"_s) - 2;
+    const qsizetype lines = QString(gbk.decode(ReadBytes(Path(u"list.xls"_s)))).count(u"\r\n"_s) - 2;
     EXPECT_EQ(seen, u"图号 总数量 True %1 True"_s.arg(lines + 1)) << python.readAllStandardError().constData();
 
     for (const QStringList& bad :

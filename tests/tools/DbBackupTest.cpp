@@ -4,6 +4,7 @@
 
 #include "tools/DbBackup.h"
 #include "common/DatabaseFile.h"
+#include "common/FileBytes.h"
 #include "common/QtPrinters.h"
 #include "common/RecordingDialogs.h"
 #include "common/SeamTwins.h"
@@ -34,12 +35,6 @@ namespace {
 
 const QDateTime ClockTime(QDate(2024, 12, 25), QTime(14, 3));
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void Write(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -56,18 +51,11 @@ QStringList Files(const QString& folder)
 // each row's columns joined by "|".
 QStringList Python(const QString& path, const QString& sql)
 {
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s,
-                                         u"import sqlite3, sys\n"
-                                         "db = sqlite3.connect(sys.argv[1])\n"
-                                         "for row in db.execute(sys.argv[2]):\n"
-                                         "    print('|'.join(str(v) for v in row))\n"_s,
-                                         path, sql});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QString failure;
+    const QStringList rows = SqliteRows(path, sql, &failure);
+    if (!failure.isEmpty())
+        ADD_FAILURE() << failure.toStdString();
+    return rows;
 }
 
 QString Material(const QString& name)
@@ -87,7 +75,7 @@ protected:
 
     QString Home(const QString& name) const { return QDir(m_home.Path()).filePath(name); }
     QString Elsewhere(const QString& name) const { return m_elsewhere.filePath(name); }
-    QByteArray Database() const { return Bytes(m_home.DatabasePath()); }
+    QByteArray Database() const { return ReadBytes(m_home.DatabasePath()); }
 
     static void Sql(const QString& sql) { ASSERT_TRUE(ExecStatement(sql)) << sql.toStdString(); }
     // Each row's columns joined by "|", through the data module.
@@ -241,7 +229,7 @@ TEST_F(DbBackup, AFailedBackupLeavesNoFileAndTheDatabaseAsItWas)
         EXPECT_EQ(Files(m_home.Path()), QStringList{u"KAVODB.mdb"_s}) << c.name;
         EXPECT_TRUE(Database() == database) << c.name;
     }
-    EXPECT_EQ(Bytes(Elsewhere(u"old.bak"_s)), QByteArray("an older backup"));
+    EXPECT_EQ(ReadBytes(Elsewhere(u"old.bak"_s)), QByteArray("an older backup"));
     EXPECT_EQ(Rows(u"SELECT count(*) FROM fxYlinfo"_s), QStringList{u"2000"_s});
 }
 
@@ -251,7 +239,7 @@ TEST_F(DbBackup, ARefusedRestoreChangesNothing)
     Write(Elsewhere(u"empty.bak"_s), {});
     Write(Elsewhere(u"text.bak"_s), "300\t200\t12\r\n");
     OnFile(Elsewhere(u"foreign.bak"_s), {u"CREATE TABLE orders(id INTEGER, item TEXT)"_s});
-    QByteArray damaged = Bytes(backup);
+    QByteArray damaged = ReadBytes(backup);
     damaged.replace(2 * 4096, 4096, QByteArray(4096, '\x55'));
     Write(Elsewhere(u"damaged.bak"_s), damaged);
     QFile::copy(backup, Elsewhere(u"newer.bak"_s));
@@ -312,10 +300,10 @@ TEST_F(DbBackup, ARestoreGivesBackTheRowsOfTheBackupAndKeepsTheOnesItReplaces)
     EXPECT_EQ(progress.back(), 100);
 
     // Again in the same minute: the first safety copy stays as it was.
-    const QByteArray kept = Bytes(safety);
+    const QByteArray kept = ReadBytes(safety);
     Sql(Material(u"又改了"_s));
     EXPECT_EQ(TDbBackup::Restore(backup), Home(u"还原前自动备份-20241225143-2.bak"_s));
-    EXPECT_TRUE(Bytes(safety) == kept);
+    EXPECT_TRUE(ReadBytes(safety) == kept);
     EXPECT_EQ(Python(Home(u"还原前自动备份-20241225143-2.bak"_s), Names).last(), u"又改了"_s);
     EXPECT_EQ(Files(m_home.Path()), (QStringList{u"KAVODB.mdb"_s, u"还原前自动备份-20241225143-2.bak"_s,
                                                  u"还原前自动备份-20241225143.bak"_s}));
@@ -451,7 +439,7 @@ TEST_F(DbBackup, ADamagedOrMissingDatabaseIsReplacedAndKeptAsItWas)
         const QString safety = TDbBackup::Restore(backup);
         EXPECT_EQ(safety.isEmpty(), !c.database) << c.name;
         if (c.database) {
-            EXPECT_EQ(Bytes(safety), *c.database) << c.name;
+            EXPECT_EQ(ReadBytes(safety), *c.database) << c.name;
         }
         EXPECT_TRUE(Rows(Names).contains(u"备份里"_s)) << c.name;
         if (!safety.isEmpty())

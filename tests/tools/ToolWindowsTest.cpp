@@ -4,6 +4,7 @@
 // program, and a database of 50 MB copied with the window alive.
 
 #include "app/UnitMain.h"
+#include "common/FileBytes.h"
 #include "common/ModalDialogs.h"
 #include "common/WindowSandbox.h"
 #include "controls/GridView.h"
@@ -45,12 +46,6 @@ namespace {
 
 const QDateTime ClockTime(QDate(2024, 12, 25), QTime(14, 3));
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void Write(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -71,17 +66,13 @@ QString Native(const QString& path)
 // The rows of a statement on a database file as another program reads them.
 QStringList Python(const QString& path, const QString& sql)
 {
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s,
-                                         u"import sqlite3, sys\n"
-                                         "for row in sqlite3.connect(sys.argv[1]).execute(sys.argv[2]):\n"
-                                         "    print('|'.join(str(v) for v in row))\n"_s,
-                                         path, sql});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        qWarning("%s", python.readAllStandardError().constData());
+    QString failure;
+    const QStringList rows = SqliteRows(path, sql, &failure);
+    if (!failure.isEmpty()) {
+        qWarning("%s", qPrintable(failure));
         return {u"python failed"_s};
     }
-    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return rows;
 }
 
 QStringList Rows(const QString& sql)
@@ -203,7 +194,7 @@ private:
 
     QString Home(const QString& name) const { return QDir(m_box->Home.Path()).filePath(name); }
     QString Elsewhere(const QString& name) const { return m_elsewhere->filePath(name); }
-    QByteArray Database() const { return Bytes(m_box->Home.DatabasePath()); }
+    QByteArray Database() const { return ReadBytes(m_box->Home.DatabasePath()); }
     TRecordingDialogs& Dialogs() { return m_box->Dialogs; }
 
     template <class T> std::unique_ptr<T> Open()
@@ -376,14 +367,14 @@ private slots:
         QCOMPARE(Dialogs().FileDialogs, QStringList{u"csv(Excel文件) (*.csv)"_s});
         QCOMPARE(Dialogs().Suffixes, QStringList{u"csv"_s});
         QVERIFY(QFile::exists(Elsewhere(u"empty.csv"_s)));
-        QCOMPARE(Bytes(Elsewhere(u"empty.csv"_s)), QByteArray());
+        QCOMPARE(ReadBytes(Elsewhere(u"empty.csv"_s)), QByteArray());
 
         Paste(*w, u"300\t200\t12\r\n300\t200\t13\r\n200\t300\t1\r\n"_s);
         Click(w->Button2);
         Write(Elsewhere(u"merged.csv"_s), "an older export, longer than the new one");
         Dialogs().Files = {Elsewhere(u"merged.csv"_s)};
         Click(w->Button3);
-        QCOMPARE(Bytes(Elsewhere(u"merged.csv"_s)), QByteArray("300,200,25,\r\n200,300,1,\r\n"));
+        QCOMPARE(ReadBytes(Elsewhere(u"merged.csv"_s)), QByteArray("300,200,25,\r\n200,300,1,\r\n"));
 
         // Cancelled, or a folder that is not there: nothing written, the reason shown.
         Click(w->Button3);
@@ -410,7 +401,7 @@ private slots:
         QCOMPARE(w->sg2->Cell(1499, 0), u"1500"_s);
         Dialogs().Files = {Elsewhere(u"all.csv"_s)};
         Click(w->Button3);
-        QVERIFY(Bytes(Elsewhere(u"all.csv"_s)) == expected);
+        QVERIFY(ReadBytes(Elsewhere(u"all.csv"_s)) == expected);
         // Fewer again: the grid is back to its rows.
         Click(w->Button1);
         QCOMPARE(w->sg2->rowCount(), 999);
@@ -462,12 +453,12 @@ private slots:
         QCOMPARE(Dialogs().Asks, QStringList());
 
         Sql(Material(u"第二次"_s));
-        const QByteArray first = Bytes(target);
+        const QByteArray first = ReadBytes(target);
         Dialogs().Answers = {false};
         Click(w->btnOK);
         QCOMPARE(Dialogs().Asks, QStringList{u"文件 %1 已经存在，要用这次的备份替换它吗？"_s.arg(Native(target))});
         QCOMPARE(Dialogs().Infos.size(), 1);
-        QVERIFY(Bytes(target) == first);
+        QVERIFY(ReadBytes(target) == first);
 
         Dialogs().Answers = {true};
         Click(w->btnOK);
