@@ -10,7 +10,7 @@ INSERT INTO DispSet (rawRC, eleRC, rawName, rawShowName, rawDemo, rawShowDemo, r
 VALUES (50, 500, '名称', 1, '备注', 0, '长', '宽', '可用量', '优先', 0, '单价', 0, '名称', 1, '备注', 0,
         '长', '宽', '数量', 240, '有纹路', 1);
 
-INSERT INTO ShowSet (ShowXH, ShowName, ShowDemo, ShowSize, ShowBin, ShowCut) VALUES (1, 1, 0, 1, 1, 0);
+INSERT INTO ShowSet (ShowXH, ShowName, ShowDemo, ShowSize, ShowBin) VALUES (1, 1, 0, 1, 1);
 
 -- Label templates. Object positions are pixels of the label at 96 pixels per
 -- inch; fields 1 to 4 are the part's name, length, width and quantity.

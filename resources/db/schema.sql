@@ -54,8 +54,7 @@ CREATE TABLE ShowSet (
     ShowName INTEGER,
     ShowDemo INTEGER,
     ShowSize INTEGER,
-    ShowBin INTEGER,
-    ShowCut INTEGER DEFAULT 0
+    ShowBin INTEGER
 ) STRICT;
 
 CREATE TABLE fxYlCate (
@@ -139,25 +138,7 @@ FROM fxYuliao y
 JOIN fxYlinfo i ON i.ylID = y.ylID
 LEFT JOIN fxYlCate c ON c.cateID = i.cateID;
 
--- The journal of stock bookings: one entry per booking of a plan, with the
--- rows it changed, so that a booking can be recognised and undone exactly.
-CREATE TABLE fxKcLog (
-    logID INTEGER PRIMARY KEY,
-    logTime TEXT,
-    kind TEXT,
-    project TEXT,
-    planKey TEXT,
-    undone INTEGER DEFAULT 0
-) STRICT;
+-- The first version; the upgrade scripts bring a new database, like an old
+-- one, to this program's version.
+PRAGMA user_version = 1;
 
--- tableName: fxYlinfo (rowID a ylID) or fxYuliao (rowID an ID); delta: the
--- change of kcl; inserted 1 when the booking made the row.
-CREATE TABLE fxKcLogRow (
-    logID INTEGER,
-    tableName TEXT,
-    rowID INTEGER,
-    delta INTEGER,
-    inserted INTEGER DEFAULT 0
-) STRICT;
-
-PRAGMA user_version = 3;

@@ -33,6 +33,17 @@ int UserVersion(QSqlDatabase& db, QString* error)
 
 } // namespace
 
+bool TDbSchema::ApplyUpgrades(QSqlDatabase& db, int from, QString* error)
+{
+    for (int v = from + 1; v <= Version; ++v) {
+        bool found = false;
+        const QString script = Resource(u"upgrade-%1.sql"_s.arg(v), &found);
+        if ((found && !RunScript(db, script, error)) || !RunScript(db, u"PRAGMA user_version = %1"_s.arg(v), error))
+            return false;
+    }
+    return true;
+}
+
 bool TDbSchema::RunScript(QSqlDatabase& db, const QString& script, QString* error)
 {
     QString statement;
@@ -87,8 +98,9 @@ bool TDbSchema::Create(const QString& path, QString* error)
                 if (error)
                     *error = db.lastError().text();
             } else {
+                // The first version and its rows, then the same upgrades an old file takes.
                 ok = db.transaction() && RunScript(db, Resource(u"schema.sql"_s), error) &&
-                     RunScript(db, Resource(u"initial.sql"_s), error) && db.commit();
+                     RunScript(db, Resource(u"initial.sql"_s), error) && ApplyUpgrades(db, 1, error) && db.commit();
                 if (!ok)
                     db.rollback();
                 db.close();
@@ -125,13 +137,9 @@ bool TDbSchema::Upgrade(QSqlDatabase& db, QString* error)
             *error = db.lastError().text();
         return false;
     }
-    for (int v = version + 1; v <= Version; ++v) {
-        bool found = false;
-        const QString script = Resource(u"upgrade-%1.sql"_s.arg(v), &found);
-        if ((found && !RunScript(db, script, error)) || !RunScript(db, u"PRAGMA user_version = %1"_s.arg(v), error)) {
-            db.rollback();
-            return false;
-        }
+    if (!ApplyUpgrades(db, version, error)) {
+        db.rollback();
+        return false;
     }
     return db.commit();
 }

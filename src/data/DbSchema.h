@@ -18,6 +18,10 @@ public:
     // transaction. A file of a newer version is left as it is.
     static bool Upgrade(QSqlDatabase& db, QString* error);
 
+    // Runs the upgrade scripts from version from + 1 to Version, setting the
+    // version after each; no transaction of its own.
+    static bool ApplyUpgrades(QSqlDatabase& db, int from, QString* error);
+
     // Runs a script of statements separated by ";" outside quotes.
     static bool RunScript(QSqlDatabase& db, const QString& script, QString* error);
 };
