@@ -35,41 +35,9 @@ QMenu* CreateRowMenu(QWidget* owner, const TRowCommands& commands)
     return menu;
 }
 
-namespace {
-
-QString PastedCell(QStringView cell)
-{
-    if (cell.size() <= MaxPastedCell)
-        return cell.toString();
-    // Not between the halves of a surrogate pair.
-    const qsizetype size = cell[MaxPastedCell - 1].isHighSurrogate() ? MaxPastedCell - 1 : MaxPastedCell;
-    return cell.first(size).toString();
-}
-
-} // namespace
-
 QList<QStringList> ClipboardCells(QStringView text, qsizetype maxLines, qsizetype maxCells)
 {
-    QList<QStringList> lines;
-    qsizetype from = 0;
-    while (from < text.size() && lines.size() < maxLines) {
-        qsizetype end = from;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        QStringList cells;
-        for (qsizetype cell = from; cells.size() < maxCells;) {
-            qsizetype tab = text.first(end).indexOf(u'\t', cell);
-            if (tab < 0)
-                tab = end;
-            cells.append(PastedCell(text.sliced(cell, tab - cell)));
-            if (tab == end)
-                break;
-            cell = tab + 1;
-        }
-        lines.append(cells);
-        from = end + (text.sliced(end).startsWith(u"\r\n") ? 2 : 1);
-    }
-    return lines;
+    return SplitPastedText(text, maxLines, maxCells, MaxPastedCell);
 }
 
 QString ClipboardText()

@@ -1,8 +1,11 @@
 #include "labels/LabelRows.h"
 
 #include "base/CellTable.h"
+#include "base/Clipboard.h"
 #include "data/UnitBLL.h"
 #include "optimizer/NumText.h"
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -116,20 +119,8 @@ QList<QStringList> FromSheet(const QList<QStringList>& sheetRows)
 
 QList<QStringList> PasteLines(const QString& text)
 {
-    QList<QStringList> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start).split(u'\t'));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start).split(u'\t'));
-    return lines;
+    constexpr qsizetype Unbounded = std::numeric_limits<qsizetype>::max();
+    return SplitPastedText(text, Unbounded, Unbounded, Unbounded);
 }
 
 QString FieldValue(const QString& content, const QStringList& row)

@@ -44,9 +44,8 @@ QList<QStringList> FromRemnants(const TD2Rslt& summary);
 // four cells are blank: its first eight cells.
 QList<QStringList> FromSheet(const QList<QStringList>& sheetRows);
 
-// Clipboard text as lines of cells: lines end at CR (a following LF belongs
-// to it) or at a lone LF; a last line without an end is a line too; cells are
-// separated by tabs alone.
+// Clipboard text as lines of cells, as the lists split it (SplitPastedText),
+// with no limit on lines, cells or their length.
 QList<QStringList> PasteLines(const QString& text);
 
 // The text an object naming a field shows for row: the row's cell, trimmed,
