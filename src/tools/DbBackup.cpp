@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 #include <QUuid>
@@ -230,18 +229,6 @@ void CopyInto(sqlite3* destination, const QString& path)
         throw TBackupError(Reason(rc));
 }
 
-// The data module's own connection, open.
-sqlite3* LiveHandle(TsysData& data)
-{
-    QString reason;
-    if (!data.EnsureOpen(&reason))
-        throw TBackupError(u"无法打开数据库 %1：%2"_s.arg(Native(data.DatabasePath()), reason));
-    const QVariant handle = data.Connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw TBackupError(u"数据库驱动不是 SQLite"_s);
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 bool SameFile(const QString& a, const QString& b)
 {
     const QFileInfo x(a), y(b);
@@ -344,9 +331,13 @@ void TDbBackup::Backup(const QString& target, const TCopyProgress& progress)
     // file no longer there.
     if (SameFile(target, data.DatabasePath()))
         throw TBackupError(u"不能备份到数据库文件本身"_s);
-    sqlite3* source = LiveHandle(data);
+    // A reading connection of its own: the copy neither waits on nor changes
+    // the file (the data module would bring an older one up to date first).
+    const TConnection source(data.DatabasePath(), SQLITE_OPEN_READONLY);
+    if (!source.IsOpen())
+        throw TBackupError(u"无法打开数据库 %1：%2"_s.arg(Native(data.DatabasePath()), Reason(source.Code())));
     TPartFile part(info.absoluteFilePath());
-    CopyPages(source, part.Path(), progress, 0, 100);
+    CopyPages(source.Handle(), part.Path(), progress, 0, 100);
     part.Replace(info.absoluteFilePath());
 }
 

@@ -1,7 +1,6 @@
 // kavo backup and kavo restore as a script or a scheduled job runs them, on
 // a program folder of their own; the database is read by Python's sqlite3.
 
-#include "common/DatabaseFile.h"
 #include "common/FileBytes.h"
 #include "common/KavoProcess.h"
 #include "common/QtPrinters.h"
@@ -139,8 +138,6 @@ TEST_F(BackupCommands, BadArgumentsGiveOneLineAndStatus2)
 // holds the state before it.
 TEST_F(BackupCommands, ABackupRunsWhileAnotherProgramWrites)
 {
-    // The desktop program has brought the database up to date when it opened it.
-    ASSERT_NO_FATAL_FAILURE(OnFile(Database(), {}, true));
     QProcess writer;
     writer.start(u"/usr/bin/python3"_s,
                  {u"-c"_s,
