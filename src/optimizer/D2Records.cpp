@@ -57,6 +57,8 @@ TD2RPrm SanitizedPrm(TD2RPrm prm)
     for (uint8_t* v : {&prm.PriCut, &prm.FirCut, &prm.LayOut})
         if (*v > 2)
             *v = 0;
+    if (prm.Search > 1)
+        prm.Search = 0;
     for (int32_t* v : {&prm.EdgT, &prm.EdgB, &prm.EdgL, &prm.EdgR, &prm.wucha})
         *v = std::max(*v, 0);
     return prm;

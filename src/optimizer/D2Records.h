@@ -97,6 +97,7 @@ struct TD2RPrm {
     int32_t BinW = 100;
     int32_t lingyin = 0;
     int32_t wucha = 0;
+    uint8_t Search = 0; // 0 the standard search, 1 the deep search
     bool operator==(const TD2RPrm&) const = default;
 };
 
@@ -121,7 +122,7 @@ int64_t SchameSheetCount(const TD2RSchame& plan);
 
 // The parameters with a negative or unreadable kerf, trim or tolerance set to
 // 0 (any of them would let parts overlap or leave the sheet), and a choice
-// outside 0..2 set to 0.
+// outside 0..2 set to 0, an unknown search to the standard one.
 TD2RPrm SanitizedPrm(TD2RPrm prm);
 
 // Swaps Length and Width of every part without grain whose Length is the smaller.
