@@ -8,7 +8,7 @@
 
 class TDbSchema final {
 public:
-    static constexpr int Version = 3;
+    static constexpr int Version = 4;
 
     // Writes a new database at path, beside it first and renamed into place.
     // Refuses, leaving the path untouched, when it exists.

@@ -12,7 +12,7 @@ inline const QString PrmSelect = QStringLiteral("SELECT * FROM fxPrm");
 inline const QString PrmUpdate = QStringLiteral(
     "UPDATE fxPrm SET "
     "EdgT=:EdgT,EdgB=:EdgB,EdgL=:EdgL,EdgR=:EdgR,Blade=:Blade,BinL=:BinL,BinW=:BinW,WenLu=:WenLu,OptTm=:OptTm,"
-    "PriCut=:PriCut,LayOut=:LayOut,FirCut=:FirCut,lingyin=:lingyin,wucha=:wucha");
+    "PriCut=:PriCut,LayOut=:LayOut,FirCut=:FirCut,lingyin=:lingyin,wucha=:wucha,Search=:Search");
 
 inline const QString ConfigSelect = QStringLiteral(
     "SELECT rawRC,eleRC,rawName,rawShowName,rawDemo,rawShowDemo,rawLength,rawWidth,rawCount,rawPrio,rawShowPrio,"

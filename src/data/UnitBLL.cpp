@@ -178,6 +178,8 @@ TD2RPrm TBLL::ReadPrm() const
     read.BinW = r.Int("BinW");
     read.lingyin = r.Int("lingyin");
     read.wucha = r.Int("wucha");
+    // A search this program does not know runs as the standard one.
+    read.Search = r.Int("Search") == 1 ? 1 : 0;
     if (!r.ok)
         return prm;
     // Stored before the dialog checked its boxes: nothing that lets parts
@@ -289,7 +291,8 @@ QMap<QString, QString> TBLL::PrmTexts(const TD2RPrm& p)
             {u"LayOut"_s, n(p.LayOut + 1)},
             {u"FirCut"_s, n(p.FirCut + 1)},
             {u"lingyin"_s, n(p.lingyin)},
-            {u"wucha"_s, n(p.wucha)}};
+            {u"wucha"_s, n(p.wucha)},
+            {u"Search"_s, n(p.Search)}};
 }
 
 QMap<QString, QString> TBLL::ConfigTexts(const TConfig& c)
@@ -524,7 +527,8 @@ bool TBLL::EleChanged(const TD2REleArr& a, const TD2REleArr& b)
 bool TBLL::PrmChanged(const TD2RPrm& a, const TD2RPrm& b)
 {
     return a.Blade != b.Blade || a.PriCut != b.PriCut || a.FirCut != b.FirCut || a.LayOut != b.LayOut ||
-           a.EdgT != b.EdgT || a.EdgB != b.EdgB || a.EdgL != b.EdgL || a.EdgR != b.EdgR || a.wucha != b.wucha;
+           a.EdgT != b.EdgT || a.EdgB != b.EdgB || a.EdgL != b.EdgL || a.EdgR != b.EdgR || a.wucha != b.wucha ||
+           a.Search != b.Search;
 }
 
 void TBLL::CheckRawRow(TCellTable& table, int row)

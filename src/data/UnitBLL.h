@@ -45,7 +45,7 @@ public:
     // column of the statement must be given.
     bool SavePrm(const QMap<QString, QString>& texts) const;
     bool SaveConfig(const QMap<QString, QString>& texts) const;
-    // The texts a record is stored as (PriCut, FirCut, LayOut as 1..3).
+    // The texts a record is stored as (PriCut, FirCut, LayOut as 1..3; Search as 0..1).
     static QMap<QString, QString> PrmTexts(const TD2RPrm& prm);
     static QMap<QString, QString> ConfigTexts(const TConfig& config);
     // Why a settings box's text cannot be stored in the column (of fxPrm or

@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,10 +91,20 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent)
     optPrioUti = new QRadioButton(u"利用率最高"_s, prio);
     optPrioCut = new QRadioButton(u"切割图最少"_s, prio);
     optPrioPrice = new QRadioButton(u"按价格最低"_s, prio);
+    cboSearch = new QComboBox(prio);
+    cboSearch->addItems({u"标准搜索"_s, u"深度搜索"_s});
+    auto* searchLabel = new QLabel(u"优化方式："_s, prio);
+    searchLabel->setBuddy(cboSearch);
+    auto* searchLayout = new QHBoxLayout;
+    searchLayout->addWidget(searchLabel);
+    searchLayout->addWidget(cboSearch);
+    searchLayout->addStretch();
     auto* prioLayout = new QVBoxLayout(prio);
     for (QRadioButton* b : {optPrioUti, optPrioCut, optPrioPrice})
         prioLayout->addWidget(b);
     prioLayout->addStretch();
+    // Here, where the group beside it leaves room, so that the dialog grows no taller.
+    prioLayout->addLayout(searchLayout);
 
     grpFirCut = new QGroupBox(u"第一刀方向"_s, calc);
     optFirCutReg = new QRadioButton(u"任意"_s, grpFirCut);
@@ -316,6 +327,7 @@ void TfrmSettings::Fill()
     chkWenLu->setChecked(p.WenLu == 1);
     CheckBox1->setChecked(p.lingyin == 1);
     TrackBar1->setValue(p.OptTm);
+    cboSearch->setCurrentIndex(p.Search);
     // Nothing in force is hidden.
     chkAdvanced->setChecked(p.PriCut == 1 || p.FirCut != 0 || p.LayOut != 0 || p.Blade != 0 || p.EdgT != 0 ||
                             p.EdgB != 0 || p.EdgL != 0 || p.EdgR != 0 || p.WenLu == 1);
@@ -419,7 +431,8 @@ void TfrmSettings::btnOKClick()
                                          {u"LayOut"_s, layOut},
                                          {u"FirCut"_s, firCut},
                                          {u"lingyin"_s, Flag(CheckBox1)},
-                                         {u"wucha"_s, OrFallback(txtWch, u"0"_s)}});
+                                         {u"wucha"_s, OrFallback(txtWch, u"0"_s)},
+                                         {u"Search"_s, QString::number(cboSearch->currentIndex())}});
         if (!stored)
             return;
         ShowInfo(u"设置成功！"_s);

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,8 @@ public:
     QCheckBox* chkWenLu;
     QCheckBox* CheckBox1;
     QSlider* TrackBar1;
+    // 标准搜索 (index 0) or 深度搜索 (index 1), as TD2RPrm::Search.
+    QComboBox* cboSearch;
     QGroupBox* grpFirCut;
     QGroupBox* grpLayOut;
     QGroupBox* grpEdge;

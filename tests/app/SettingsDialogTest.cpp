@@ -5,10 +5,12 @@
 #include "common/WindowSandbox.h"
 #include "controls/GridView.h"
 #include "data/UnitBLL.h"
+#include "data/UnitData.h"
 #include "data/UnitSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -94,6 +96,13 @@ void StorePrm(const QString& column, const QString& text)
     QMap<QString, QString> texts = TBLL::PrmTexts(TD2RPrm{});
     texts[column] = text;
     QVERIFY(TBLL().SavePrm(texts));
+}
+
+// As the database holds it, not as it is read.
+QString StoredSearch()
+{
+    const auto q = OpenQuery(u"SELECT Search FROM fxPrm"_s);
+    return q->isActive() && q->next() ? q->value(0).toString() : QString();
 }
 
 } // namespace
@@ -300,6 +309,47 @@ private slots:
         QCOMPARE(TBLL().ReadPrm().OptTm, 60);
     }
 
+    // Chosen like any drop-down list, with or without the advanced controls.
+    void theSearchIsChosenStoredAndShownAgain()
+    {
+        const auto choose = [](TfrmSettings& d, const QString& option) {
+            QVERIFY(d.cboSearch->isVisible());
+            QVERIFY(d.rect().contains(QRect(d.cboSearch->mapTo(&d, QPoint()), d.cboSearch->size())));
+            QVERIFY(d.cboSearch->width() >= d.cboSearch->minimumSizeHint().width());
+            d.cboSearch->setFocus();
+            QTest::keyClick(d.cboSearch, option == u"深度搜索"_s ? Qt::Key_End : Qt::Key_Home);
+            QCOMPARE(d.cboSearch->currentText(), option);
+        };
+        const bool deep = Run([&](TfrmSettings& d) {
+            QCOMPARE(d.cboSearch->currentText(), u"标准搜索"_s);
+            QStringList labels;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                if (label->buddy() == d.cboSearch && label->isVisible())
+                    labels << label->text();
+            QCOMPARE(labels, QStringList{u"优化方式："_s});
+            QStringList options;
+            for (int i = 0; i < d.cboSearch->count(); ++i)
+                options << d.cboSearch->itemText(i);
+            QCOMPARE(options, (QStringList{u"标准搜索"_s, u"深度搜索"_s}));
+            QVERIFY(!d.chkAdvanced->isChecked());
+            choose(d, u"深度搜索"_s);
+            Save(d);
+        });
+        QVERIFY(deep);
+        QCOMPARE(TBLL().ReadPrm().Search, uint8_t(1));
+        QCOMPARE(StoredSearch(), u"1"_s);
+
+        const bool standard = Run([&](TfrmSettings& d) {
+            QCOMPARE(d.cboSearch->currentText(), u"深度搜索"_s);
+            d.chkAdvanced->click();
+            choose(d, u"标准搜索"_s);
+            Save(d);
+        });
+        QVERIFY(standard);
+        QCOMPARE(StoredSearch(), u"0"_s);
+        Run([](TfrmSettings& d) { QCOMPARE(d.cboSearch->currentText(), u"标准搜索"_s); });
+    }
+
     void theAdvancedBoxStartsTickedWhenAHiddenValueIsInForce_data()
     {
         QTest::addColumn<QString>("column");
@@ -319,6 +369,7 @@ private slots:
         QTest::newRow("tolerance") << u"wucha"_s << u"2"_s << false;
         QTest::newRow("remnant size") << u"BinL"_s << u"300"_s << false;
         QTest::newRow("bell") << u"lingyin"_s << u"1"_s << false;
+        QTest::newRow("deep search") << u"Search"_s << u"1"_s << false;
     }
     void theAdvancedBoxStartsTickedWhenAHiddenValueIsInForce()
     {

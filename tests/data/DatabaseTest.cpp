@@ -248,8 +248,9 @@ TEST_F(Database, SettingsReadAndWrite)
     prm.BinW = 250;
     prm.lingyin = 1;
     prm.wucha = 2;
+    prm.Search = 1;
     EXPECT_TRUE(bll.SavePrm(TBLL::PrmTexts(prm)));
-    EXPECT_EQ(Rows(u"SELECT PriCut,FirCut,LayOut FROM fxPrm"_s), QStringList{u"3|2|3"_s});
+    EXPECT_EQ(Rows(u"SELECT PriCut,FirCut,LayOut,Search FROM fxPrm"_s), QStringList{u"3|2|3|1"_s});
     EXPECT_EQ(bll.ReadPrm(), prm);
 
     TConfig config;
@@ -287,6 +288,17 @@ TEST_F(Database, StoredChoicesMapOntoTheRecord)
         EXPECT_EQ(prm.PriCut, c.read) << c.stored;
         EXPECT_EQ(prm.FirCut, c.read) << c.stored;
         EXPECT_EQ(prm.LayOut, c.read) << c.stored;
+    }
+    // The search is stored as the record holds it; one this program does not know is the standard one.
+    const struct {
+        const char* stored;
+        uint8_t read;
+    } searches[] = {{"0", 0}, {"1", 1}, {"2", 0}, {"-1", 0}};
+    for (const auto& c : searches) {
+        ASSERT_TRUE(Run(u"UPDATE fxPrm SET Search=:v, wucha=4"_s, {{u"v"_s, QString::fromLatin1(c.stored)}}));
+        const TD2RPrm prm = bll.ReadPrm();
+        EXPECT_EQ(prm.Search, c.read) << c.stored;
+        EXPECT_EQ(prm.wucha, 4) << c.stored; // the rest of the row is read
     }
 }
 
@@ -389,9 +401,10 @@ TEST(DatabaseFile, TheShippedDatabaseHoldsTheDefaultsAndTheTemplates)
     ASSERT_TRUE(data.EnsureOpen());
     ASSERT_TRUE(q.exec(u"PRAGMA user_version"_s) && q.next());
     EXPECT_EQ(q.value(0).toInt(), TDbSchema::Version);
-    ASSERT_TRUE(q.exec(u"SELECT PriCut,FirCut,LayOut,lingyin FROM fxPrm"_s) && q.next());
+    ASSERT_TRUE(q.exec(u"SELECT PriCut,FirCut,LayOut,lingyin,Search FROM fxPrm"_s) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 1); // stored as 1..3
     EXPECT_EQ(q.value(3).toInt(), 0);
+    EXPECT_EQ(q.value(4).toString(), u"0"_s); // the standard search
     // Every template with objects keeps them inside its label.
     ASSERT_TRUE(q.exec(u"SELECT m.mdName, m.paperW, m.paperH, m.lbRow, m.lbCol, m.marLeft, m.marTop, m.spCol, "
                        "m.spRow, MAX(o.px2), MAX(o.py2) FROM labmdal m JOIN lblmx o ON o.mdID = m.mdID "
@@ -421,12 +434,12 @@ TEST(DatabaseFile, AFirstVersionDatabaseGetsTheJournalAndKeepsItsStock)
 {
     TRecordingDialogs dialogs;
     TTestHome home;
-    ASSERT_NO_FATAL_FAILURE(
-        OnFile(home.DatabasePath(),
-               {u"DROP TABLE IF EXISTS fxKcLog"_s, u"DROP TABLE IF EXISTS fxKcLogRow"_s,
-                u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s, u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
-                u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'白玻',2440,1830,7)"_s,
-                u"PRAGMA user_version = 1"_s}));
+    ASSERT_NO_FATAL_FAILURE(OnFile(
+        home.DatabasePath(), {u"DROP TABLE IF EXISTS fxKcLog"_s, u"DROP TABLE IF EXISTS fxKcLogRow"_s,
+                              u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s, u"ALTER TABLE fxPrm DROP COLUMN Search"_s,
+                              u"INSERT INTO fxYlCate(cateName) VALUES('白玻')"_s,
+                              u"INSERT INTO fxYlinfo(cateID,ylName,length,width,kcl) VALUES(1,'白玻',2440,1830,7)"_s,
+                              u"PRAGMA user_version = 1"_s}));
     TsysData data;
     ASSERT_TRUE(data.EnsureOpen());
     QSqlQuery q(data.Connection());
@@ -443,10 +456,10 @@ TEST(DatabaseFile, ASecondVersionDatabaseGetsTheCutSequenceSwitchOffAndKeepsTheO
 {
     TRecordingDialogs dialogs;
     TTestHome home;
-    ASSERT_NO_FATAL_FAILURE(
-        OnFile(home.DatabasePath(), {u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s,
-                                     u"UPDATE ShowSet SET ShowXH=0, ShowName=1, ShowDemo=1, ShowSize=0, ShowBin=0"_s,
-                                     u"PRAGMA user_version = 2"_s}));
+    ASSERT_NO_FATAL_FAILURE(OnFile(
+        home.DatabasePath(), {u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s, u"ALTER TABLE fxPrm DROP COLUMN Search"_s,
+                              u"UPDATE ShowSet SET ShowXH=0, ShowName=1, ShowDemo=1, ShowSize=0, ShowBin=0"_s,
+                              u"PRAGMA user_version = 2"_s}));
     TsysData data;
     ASSERT_TRUE(data.EnsureOpen());
     QSqlQuery q(data.Connection());
@@ -458,6 +471,42 @@ TEST(DatabaseFile, ASecondVersionDatabaseGetsTheCutSequenceSwitchOffAndKeepsTheO
     ASSERT_TRUE(TBLL().SaveShowSet(u"ShowCut"_s, true));
     expected.ShowCut = 1;
     EXPECT_EQ(TBLL().ReadShowSet(), expected);
+    EXPECT_TRUE(dialogs.Infos.isEmpty()) << dialogs.Infos.join(u'\n').toStdString();
+}
+
+// The settings of a third-version database stay; the search it never chose is the standard one.
+TEST(DatabaseFile, AThirdVersionDatabaseGetsTheStandardSearchAndKeepsItsSettings)
+{
+    TRecordingDialogs dialogs;
+    TTestHome home;
+    TD2RPrm stored;
+    stored.OptTm = 40;
+    stored.Blade = 3.5;
+    stored.PriCut = 2;
+    stored.LayOut = 1;
+    stored.EdgB = 7;
+    stored.BinW = 250;
+    stored.lingyin = 1;
+    stored.wucha = 3;
+    QStringList statements = {u"ALTER TABLE fxPrm DROP COLUMN Search"_s};
+    const QMap<QString, QString> texts = TBLL::PrmTexts(stored);
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        if (it.key() != u"Search"_s)
+            statements.append(u"UPDATE fxPrm SET %1='%2'"_s.arg(it.key(), it.value()));
+    statements.append(u"PRAGMA user_version = 3"_s);
+    ASSERT_NO_FATAL_FAILURE(OnFile(home.DatabasePath(), statements));
+    TsysData data;
+    ASSERT_TRUE(data.EnsureOpen());
+    QSqlQuery q(data.Connection());
+    ASSERT_TRUE(q.exec(u"PRAGMA user_version"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), TDbSchema::Version);
+    ASSERT_TRUE(q.exec(u"SELECT Search FROM fxPrm"_s) && q.next());
+    EXPECT_EQ(q.value(0).toString(), u"0"_s);
+    EXPECT_EQ(TBLL().ReadPrm(), stored);
+    // The new column takes a choice like the others.
+    stored.Search = 1;
+    ASSERT_TRUE(TBLL().SavePrm(TBLL::PrmTexts(stored)));
+    EXPECT_EQ(TBLL().ReadPrm(), stored);
     EXPECT_TRUE(dialogs.Infos.isEmpty()) << dialogs.Infos.join(u'\n').toStdString();
 }
 

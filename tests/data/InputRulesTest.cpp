@@ -178,6 +178,7 @@ TEST(InputRules, WhatCountsAsAChange)
         {"WenLu", [](TD2RPrm& p) { p.WenLu = 1; }, false},  {"wucha", [](TD2RPrm& p) { p.wucha = 2; }, true},
         {"PriCut", [](TD2RPrm& p) { p.PriCut = 1; }, true}, {"Blade", [](TD2RPrm& p) { p.Blade = 0.5; }, true},
         {"EdgB", [](TD2RPrm& p) { p.EdgB = 5; }, true},     {"LayOut", [](TD2RPrm& p) { p.LayOut = 2; }, true},
+        {"Search", [](TD2RPrm& p) { p.Search = 1; }, true},
     };
     for (const auto& f : fields) {
         TD2RPrm p = base;

@@ -350,7 +350,7 @@ TEST_F(DbBackup, ABackupOfTheFirstVersionIsBroughtUpToDate)
     Sql(Material(u"旧版"_s));
     const QString backup = TakeBackup();
     OnFile(backup, {u"DROP TABLE fxKcLog"_s, u"DROP TABLE fxKcLogRow"_s, u"ALTER TABLE ShowSet DROP COLUMN ShowCut"_s,
-                    u"PRAGMA user_version = 1"_s});
+                    u"ALTER TABLE fxPrm DROP COLUMN Search"_s, u"PRAGMA user_version = 1"_s});
     EXPECT_TRUE(TDbBackup::RestoreRefusal(backup).isEmpty());
     TDbBackup::Restore(backup);
     EXPECT_EQ(Rows(u"PRAGMA user_version"_s), QStringList{QString::number(TDbSchema::Version)});
