@@ -214,7 +214,9 @@ QByteArray TD2File::ProjectBytes(const TD2RRawArr& sheets, const TD2REleArr& par
     choice("LayStyle", prm.LayOut);
     root += u' ' + Attr("EdgL", Int(prm.EdgL)) + u' ' + Attr("EdgR", Int(prm.EdgR)) + u' ' +
             Attr("EdgT", Int(prm.EdgT)) + u' ' + Attr("EdgB", Int(prm.EdgB)) + u' ' + Attr("BinL", Int(prm.BinL)) +
-            u' ' + Attr("BinW", Int(prm.BinW)) + u' ' + Attr("wucha", Int(prm.wucha)) + u'>';
+            u' ' + Attr("BinW", Int(prm.BinW)) + u' ' + Attr("wucha", Int(prm.wucha));
+    // The engine runs a search it does not know as the standard one.
+    root += u' ' + Attr("Search", Int(prm.Search == 1 ? 1 : 0)) + u'>';
     line(root);
 
     line(u"<RLST>"_s);
@@ -423,6 +425,13 @@ TLoadResult TD2File::LoadProjectBytes(TProjectLists& lists, const QByteArray& by
                 prm.wucha = e.Integer("wucha");
                 if (prm.wucha < 0 || prm.wucha > TLimits::MaxWucha)
                     throw e.OutOfRange("wucha", u"0 到 %1 毫米"_s.arg(TLimits::MaxWucha));
+                // Files written before there was a choice hold none.
+                if (e.Has("Search")) {
+                    const int32_t search = e.Integer("Search");
+                    if (search < 0 || search > 1)
+                        throw e.OutOfRange("Search", u"0 为标准搜索，1 为深度搜索"_s);
+                    prm.Search = uint8_t(search);
+                }
                 // Trims and remnant sizes are not checked further (the engine
                 // takes a negative one as 0), but no sheet is larger than this.
                 if (std::abs(prm.Blade) > TLimits::MaxSize)

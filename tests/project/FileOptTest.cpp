@@ -56,6 +56,7 @@ Job SampleJob()
     j.Prm.BinL = 300;
     j.Prm.BinW = 200;
     j.Prm.wucha = 1;
+    j.Prm.Search = 1;
     j.Sheets = {{1, "浮法玻璃", "-1", "A&B", 35.5, 2440, 1830, 20, 1}, {2, "喆", "17", "", 0, 1830, 1220, 3, 0}};
     j.Parts = {{1, "门<左>", "say \"hi\"", 716.5, 396, 4, 1}, {2, "镜", "", 612.34, 0.1 + 0.2, 1, 0}};
     TD2RGene g;
@@ -141,6 +142,33 @@ TEST(ProjectFile, ChoicesOutsideTheirRangeKeepTheField)
     Job odd;
     odd.Prm.LayOut = 5;
     EXPECT_FALSE(Bytes(odd).contains("LayStyle"));
+}
+
+// A file written before there was a choice keeps the search the job had, the
+// standard one for a new job.
+TEST(ProjectFile, TheSearchIsReadWhereTheFileNamesIt)
+{
+    const struct {
+        const char* search;
+        uint8_t before;
+        uint8_t after;
+    } cases[] = {{"0", 1, 0}, {"1", 0, 1}, {nullptr, 1, 1}, {nullptr, 0, 0}};
+    for (const auto& c : cases) {
+        QByteArray bytes = Bytes(SampleJob());
+        ASSERT_TRUE(bytes.contains(" Search=\"1\">"));
+        bytes.replace(" Search=\"1\"",
+                      c.search ? QByteArray(" Search=\"" + QByteArray(c.search) + "\"") : QByteArray());
+        Job j;
+        j.Prm.Search = c.before;
+        TRecordOnlyLists lists;
+        ASSERT_EQ(TD2File::LoadProjectBytes(lists, bytes, j.Plan, j.Prm, j.Parts, j.Sheets), TLoadResult::Loaded);
+        EXPECT_EQ(j.Prm.Search, c.after) << (c.search ? c.search : "(missing)") << " over " << int(c.before);
+        EXPECT_EQ(j.Prm.wucha, 1); // the rest is read all the same
+    }
+    // One the engine does not know is written as the one it runs, so that the file reads back.
+    Job odd = SampleJob();
+    odd.Prm.Search = 7;
+    EXPECT_EQ(Load(Bytes(odd)).Prm.Search, 0);
 }
 
 TEST(ProjectFile, ListsAreFilledByPositionAndRowNumbersAreIgnored)
@@ -245,6 +273,10 @@ TEST(ProjectFile, BadFilesRaiseAClearErrorAndKeepThePlan)
         {"a part off its sheet", with("PX=\"10\"", "PX=\"2000\""), "超出所在原材 2440×1830"},
         {"a remnant off its sheet", with("PX=\"730\"", "PX=\"1e300\""), "超出所在原材"},
         {"a tolerance of a metre", with("wucha=\"1\"", "wucha=\"1000\""), "wucha"},
+        {"a search this program does not know", with("Search=\"1\"", "Search=\"2\""),
+         "Search=\"2\" 超出允许的范围（0 为标准搜索，1 为深度搜索）"},
+        {"a search below the range", with("Search=\"1\"", "Search=\"-1\""), "Search=\"-1\" 超出允许的范围"},
+        {"a search by name", with("Search=\"1\"", "Search=\"deep\""), "Search=\"deep\" 不是有效的数字"},
         {"a part area beyond its sheet", with("EA=\"", "EA=\"9"), "EA"},
         {"a number of nine hundred digits", with("EL=\"716.5\"", longNumber), "9999…\" 不是有效的数字"},
         {"a name of five million characters", with("EN=\"", hugeName), "EN 过长（500000"},
