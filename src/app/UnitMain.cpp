@@ -108,6 +108,8 @@ QStringList PrmDifferences(const TD2RPrm& stored, const TD2RPrm& project)
     add(u"板料周边损耗（左）"_s, QString::number(stored.EdgL), QString::number(project.EdgL));
     add(u"板料周边损耗（右）"_s, QString::number(stored.EdgR), QString::number(project.EdgR));
     add(u"切割误差"_s, QString::number(stored.wucha), QString::number(project.wucha));
+    const auto search = [](uint8_t v) { return v == 1 ? u"深度搜索"_s : u"标准搜索"_s; };
+    add(u"优化方式"_s, search(stored.Search), search(project.Search));
     return out;
 }
 

@@ -219,6 +219,13 @@ private slots:
         QCOMPARE(w.RunPrm.wucha, 1);
         QVERIFY(ReadBytes(path).contains("wucha=\"1\""));
         QCOMPARE(w.CurSchame, w.NewSchame);
+        // So is the search: the run takes the chosen one and the file names it.
+        SetStored("Search", u"1"_s);
+        w.LoadPrm();
+        Calculate(w);
+        QCOMPARE(int(w.RunPrm.Search), 1);
+        QVERIFY(ReadBytes(path).contains("Search=\"1\""));
+        QCOMPARE(w.CurSchame, w.NewSchame);
     }
 
     void acceptDuringTheFirstGenerationTakesTheBestSoFar()

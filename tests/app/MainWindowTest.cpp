@@ -689,11 +689,18 @@ private slots:
         QVERIFY2(text.contains(u"刀口损耗 0（项目中为 3.5）"_s), qPrintable(text));
         QVERIFY2(text.contains(u"板料周边损耗（下） 0（项目中为 10）"_s), qPrintable(text));
         QVERIFY(!text.contains(u"切割误差"_s));
+        QVERIFY(!text.contains(u"优化方式"_s));
         // A project made with the stored parameters says nothing.
         const QString same = m_box->Home.Path() + u"/same.FBL"_s;
         TD2File::SaveProject(w.CurRaw, w.CurEle, same, w.CurSchame, w.SetPrm);
         QVERIFY(w.OpenProject(same));
         QCOMPARE(w.StatusPanel[0]->text(), u"欢迎使用《卡沃》系列软件！"_s);
+        TD2RPrm deep = w.SetPrm;
+        deep.Search = 1;
+        TD2File::SaveProject(w.CurRaw, w.CurEle, same, w.CurSchame, deep);
+        QVERIFY(w.OpenProject(same));
+        QCOMPARE(w.StatusPanel[0]->toolTip(),
+                 u"项目参数与当前设置不同，下次计算将使用设置中的：优化方式 标准搜索（项目中为 深度搜索）"_s);
     }
 
     void openingAPlanWithUncutPartsShowsThem()
