@@ -44,7 +44,7 @@ using namespace Qt::StringLiterals;
 constexpr int ExitBadInput = 2;
 
 const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations N] [--seed S]\n"
-                          "                     [--priority utilization|layouts|price]\n"
+                          "                     [--priority utilization|layouts|price] [--search standard|deep]\n"
                           "       kavo summary FILE.FBL [--json]\n"
                           "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls|OUT.xlsx\n"
                           "       kavo report FILE.FBL -o OUT.xls|OUT.xlsx|OUT.pdf\n"
@@ -219,6 +219,7 @@ int Optimize(const QStringList& args)
     std::optional<uint64_t> seed;
     int generations = 10;
     std::optional<uint8_t> priority;
+    std::optional<uint8_t> searchKind;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const auto value = [&] { return OptionValue(args, i, u"optimize"_s); };
@@ -246,6 +247,14 @@ int Optimize(const QStringList& args)
                 priority = 2;
             else
                 Fail(u"optimize: --priority is utilization, layouts or price, not "_s + v);
+        } else if (a == u"--search"_s) {
+            const QString v = value();
+            if (v == u"standard"_s)
+                searchKind = 0;
+            else if (v == u"deep"_s)
+                searchKind = 1;
+            else
+                Fail(u"optimize: --search 的值只能是 standard（标准搜索）或 deep（深度搜索），不能是 “"_s + v + u"”"_s);
         } else if (a.startsWith(u'-') || !in.isEmpty()) {
             Fail(u"optimize: unexpected argument "_s + a);
         } else {
@@ -261,6 +270,8 @@ int Optimize(const QStringList& args)
     p.Prm.OptTm = generations;
     if (priority)
         p.Prm.PriCut = *priority;
+    if (searchKind)
+        p.Prm.Search = *searchKind;
 
     TD2Search search(p.Sheets, p.Prm, p.Parts);
     if (seed)

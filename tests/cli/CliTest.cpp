@@ -88,6 +88,10 @@ TEST_F(KavoTool, BadInputGivesOneLineAndStatus2)
         {"a part of no size", {u"optimize"_s, Write(u"zero.FBL"_s, zeroPart), u"-o"_s, out}},
         {"bad generations", {u"optimize"_s, good, u"-o"_s, out, u"--generations"_s, u"0"_s}},
         {"bad priority", {u"optimize"_s, good, u"-o"_s, out, u"--priority"_s, u"fast"_s}},
+        {"no search", {u"optimize"_s, good, u"-o"_s, out, u"--search"_s}},
+        {"a search the project file does not know",
+         {u"optimize"_s, Write(u"search.FBL"_s, QByteArray(job).replace("Search=\"0\"", "Search=\"7\"")), u"-o"_s,
+          out}},
         {"bad seed", {u"optimize"_s, good, u"-o"_s, out, u"--seed"_s, u"x"_s}},
         {"output folder missing", {u"optimize"_s, good, u"-o"_s, Path(u"no/such/out.FBL"_s)}},
         {"summary of nothing", {u"summary"_s}},
@@ -146,6 +150,50 @@ TEST_F(KavoTool, OptimizeWritesThePlanAndSummaryReadsIt)
     const Result text = Kavo({u"summary"_s, a});
     EXPECT_EQ(text.Status, 0);
     EXPECT_TRUE(text.Out.contains("原材用量"));
+}
+
+// --search over what the project says; a project that says nothing is the standard search.
+TEST_F(KavoTool, OptimizeRunsTheSearchChosen)
+{
+    const QByteArray job = Job();
+    ASSERT_TRUE(job.contains(" Search=\"0\""));
+    const struct {
+        const char* inFile; // nullptr: the file names no search
+        const char* option; // nullptr: none given
+        const char* written;
+    } cases[] = {
+        {nullptr, nullptr, "0"}, {"1", nullptr, "1"},    {"0", "deep", "1"},
+        {"1", "standard", "0"},  {nullptr, "deep", "1"}, {"1", "deep", "1"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray attribute = c.inFile ? QByteArray(" Search=\"" + QByteArray(c.inFile) + "\"") : QByteArray();
+        const QString in = Write(u"in.FBL"_s, QByteArray(job).replace(" Search=\"0\"", attribute));
+        const QString out = Path(u"out.FBL"_s);
+        QStringList args = {u"optimize"_s, in, u"-o"_s, out, u"--seed"_s, u"5"_s, u"--generations"_s, u"1"_s};
+        if (c.option)
+            args << u"--search"_s << QString::fromLatin1(c.option);
+        const Result r = Kavo(args);
+        const std::string what = std::string(c.inFile ? c.inFile : "none") + " / " + (c.option ? c.option : "none");
+        ASSERT_EQ(r.Status, 0) << what << ": " << r.Err.constData();
+        EXPECT_TRUE(ReadBytes(out).contains(QByteArray(" Search=\"" + QByteArray(c.written) + "\">"))) << what;
+        EXPECT_TRUE(ReadBytes(out).contains("<FPB ")) << what; // a plan was made
+        QFile::remove(out);
+    }
+
+    // A value it does not know is said in Chinese, and the output stays as it was.
+    const QString in = Write(u"in.FBL"_s, job);
+    const QString out = Write(u"out.FBL"_s, "old plan");
+    for (const QString& value : {u"fast"_s, u"Deep"_s, u"1"_s, u""_s}) {
+        const Result r = Kavo({u"optimize"_s, in, u"-o"_s, out, u"--search"_s, value});
+        EXPECT_EQ(r.Status, 2) << qPrintable(value);
+        EXPECT_EQ(QString::fromUtf8(r.Err),
+                  u"kavo: optimize: --search 的值只能是 standard（标准搜索）或 deep（深度搜索），不能是 “"_s + value +
+                      u"”\n"_s);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(ReadBytes(out), "old plan");
+    }
+    const Result help = Kavo({u"--help"_s});
+    EXPECT_TRUE(help.Out.contains("[--search standard|deep]"));
 }
 
 TEST_F(KavoTool, InitDbWritesANewDatabaseAndNeverReplacesOne)
