@@ -5,6 +5,7 @@
 // implementation of the same search instead, for side-by-side timing.
 
 #include "NaiveD2Rect.h"
+#include "optimizer/D2Bound.h"
 #include "optimizer/UnitD2Rect.h"
 #include "project/UnitFileOpt.h"
 #include "results/UnitD2RectDisp.h"
@@ -25,15 +26,34 @@
 namespace {
 
 // Published results of the public jobs: area lower bound and best known sheet count.
-const std::map<std::string, std::pair<int, int>> Known = {
+std::map<std::string, std::pair<int, int>> Known = {
     {"bw-class01-100-2.FBL", {31, 31}}, {"bw-class03-100-2.FBL", {21, 22}}, {"bw-class05-100-2.FBL", {27, 28}},
     {"bw-class07-100-2.FBL", {24, 24}}, {"bw-class08-100-2.FBL", {23, 24}}, {"bw-class10-100-2.FBL", {15, 15}},
     {"roadef-A3.FBL", {3, 0}},          {"roadef-A4.FBL", {3, 0}},          {"roadef-A5.FBL", {3, 0}},
     {"roadef-A6.FBL", {3, 0}},
 };
 
+// A known.csv beside the jobs adds its rows: file, ..., area_bound, best_known_3stage.
+void LoadKnown(const std::string& job)
+{
+    const std::string dir = QFileInfo(QString::fromStdString(job)).absolutePath().toStdString();
+    FILE* f = std::fopen((dir + "/known.csv").c_str(), "r");
+    if (!f)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        std::vector<std::string> cells;
+        for (char* p = std::strtok(line, ",\r\n"); p; p = std::strtok(nullptr, ",\r\n"))
+            cells.push_back(p);
+        if (cells.size() >= 3 && cells[0] != "file")
+            Known[cells[0]] = {std::atoi(cells[cells.size() - 2].c_str()), std::atoi(cells.back().c_str())};
+    }
+    std::fclose(f);
+}
+
 struct Options {
     bool naive = false;
+    uint8_t search = 0;
     int threads = 0;
     uint64_t seed = 1;
     std::vector<int> generations = {10};
@@ -55,6 +75,7 @@ void RunCase(const Options& o, const std::string& path, int generations, int out
     }
     NormalizeGrain(parts);
     prm.OptTm = generations;
+    prm.Search = o.search;
     const auto start = std::chrono::steady_clock::now();
     if (o.naive) {
         TNaiveSearch search(sheets, prm, parts, o.seed);
@@ -70,12 +91,13 @@ void RunCase(const Options& o, const std::string& path, int generations, int out
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const TD2Rslt r = TD2Result::BuildRslt(plan, prm, parts);
+    const TD2Bound bound = PlanBound(sheets, prm, parts);
     const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    std::string gap = "-";
+    std::string gap = "yield bound " + std::to_string(bound.Uti * 100).substr(0, 5) + "%";
     if (auto k = Known.find(name); k != Known.end()) {
         const int best = k->second.second;
-        gap = "bound " + std::to_string(k->second.first) +
-              (best ? ", best " + std::to_string(best) + ", gap " + std::to_string(r.RawCount - best) : "");
+        gap += ", bound " + std::to_string(k->second.first) +
+               (best ? ", best " + std::to_string(best) + ", gap " + std::to_string(r.RawCount - best) : "");
     }
     long pieces = 0;
     for (const TD2REle& e : parts)
@@ -93,6 +115,13 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "--naive") {
             o.naive = true;
+        } else if (a == "--search" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (v != "standard" && v != "deep") {
+                std::fprintf(stderr, "--search takes standard or deep\n");
+                return 2;
+            }
+            o.search = v == "deep" ? 1 : 0;
         } else if (a == "--threads" && i + 1 < argc) {
             o.threads = std::atoi(argv[++i]);
         } else if (a == "--seed" && i + 1 < argc) {
@@ -102,8 +131,8 @@ int main(int argc, char** argv)
             for (char* p = std::strtok(argv[++i], ","); p; p = std::strtok(nullptr, ","))
                 o.generations.push_back(std::atoi(p));
         } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr,
-                         "usage: kavo_bench [--naive] [--threads N] [--seed S] [--generations 10,100] JOB.FBL...\n");
+            std::fprintf(stderr, "usage: kavo_bench [--naive] [--search standard|deep] [--threads N] [--seed S] "
+                                 "[--generations 10,100] JOB.FBL...\n");
             return 2;
         } else {
             o.jobs.push_back(a);
@@ -113,6 +142,8 @@ int main(int argc, char** argv)
                 "sheets", "layouts", "peak MB", "known");
     std::fflush(stdout);
     int status = 0;
+    for (const std::string& job : o.jobs)
+        LoadKnown(job);
     for (const std::string& job : o.jobs) {
         for (int generations : o.generations) {
             int pipeFd[2];

@@ -1,5 +1,7 @@
 #include "optimizer/UnitD2Rect.h"
 
+#include "optimizer/D2Bound.h"
+#include "optimizer/D2Deep.h"
 #include "optimizer/NumText.h"
 
 #include <algorithm>
@@ -349,6 +351,20 @@ void TD2Search::Search()
 
     TD2Random master(m_seeded ? m_seed
                               : uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    const TD2Bound bound = PlanBound(Raws, Prm, Eles);
+    if (Prm.Search == 1) {
+        TD2DeepRun run;
+        run.Seed = master.next64();
+        run.Threads = m_threads;
+        run.Rounds = Prm.OptTm;
+        run.Progress = &m_progress;
+        run.Stop = &Stop;
+        run.Bound = bound;
+        DeepSearch(Raws, Prm, Eles, run, m_bests, Best);
+        if (Prm.PriCut == 0)
+            ShrinkSheets(Best, Raws, Prm);
+        return;
+    }
     m_order.resize(Eles.size());
     for (size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = int32_t(i);
@@ -377,8 +393,16 @@ void TD2Search::Search()
             if (plan.Built && plan.GeneCount > 0)
                 population.push_back(&plan);
         SelectBest(population);
+        int64_t pieces = 0;
+        for (const TD2RGene& g : Best)
+            pieces += int64_t(g.Eles.size()) * g.Count;
+        const bool reached = !Best.empty() && BoundReached(bound, m_bests.BestUti, m_bests.BestLayHigh + 1,
+                                                           m_bests.BestPrice, pieces, Prm.PriCut);
         if (m_progress.GenerationDone)
-            m_progress.GenerationDone(ProgressText(m_bests.BestUti, m_bests.BestLayHigh + 1));
+            m_progress.GenerationDone(ProgressText(m_bests.BestUti, m_bests.BestLayHigh + 1) +
+                                      (reached ? BoundReachedText : ""));
+        if (reached)
+            break;
     }
     if (Prm.PriCut == 0)
         ShrinkSheets(Best, Raws, Prm);

@@ -1,0 +1,650 @@
+#include "optimizer/D2Deep.h"
+
+#include "optimizer/D2Parallel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Infinite = std::numeric_limits<double>::infinity();
+// Re-packings of the worst sheets per round of the budget; each is cheap
+// beside a round, and they are what empties the last sheets.
+constexpr int RepackTries = 80;
+
+// Fills one sheet: each attempt orders the parts by their value, shaken a
+// little after the first attempt, and fills the free rectangles depth first,
+// taking the most valuable part that fits unless one a little further down
+// matches a side of the rectangle exactly. The most valuable attempt wins.
+class DeepFill final {
+public:
+    explicit DeepFill(const TD2RPrm& given)
+    {
+        const TD2RPrm prm = SanitizedPrm(given);
+        m_blade = prm.Blade;
+        m_tol = prm.wucha;
+        m_trimL = prm.EdgL;
+        m_trimR = prm.EdgR;
+        m_trimT = prm.EdgT;
+        m_trimB = prm.EdgB;
+        m_firCut = prm.FirCut;
+        m_layOut = prm.LayOut;
+    }
+
+    const TD2Layout& Fill(const TD2PartTable& parts, const int32_t* counts, const double* value, double sheetLength,
+                          double sheetWidth, int attempts, TD2Random& rng)
+    {
+        m_parts = &parts;
+        m_rng = &rng;
+        m_best.clear();
+        m_bestValue = 0;
+        const double freeLength = sheetLength - m_trimL - m_trimR;
+        const double freeWidth = sheetWidth - m_trimT - m_trimB;
+        if (!(sheetLength > 0 && sheetWidth > 0 && freeLength > 0 && freeWidth > 0))
+            return m_best;
+
+        // The parts that are left and fit the trimmed sheet, with their
+        // requirements as the standard fill has them.
+        m_idx.clear();
+        m_free.clear();
+        m_need1.clear();
+        m_need2.clear();
+        m_count0.clear();
+        m_value.clear();
+        const double shorter = std::min(freeLength, freeWidth);
+        const double longer = std::max(freeLength, freeWidth);
+        for (int i = 0; i < parts.size(); ++i) {
+            if (counts[i] <= 0)
+                continue;
+            const double l = parts.Length[size_t(i)];
+            const double w = parts.Width[size_t(i)];
+            const bool free = parts.NoGrain[size_t(i)] != 0;
+            const double n1 = free ? std::min(l, w) - m_tol : l;
+            const double n2 = free ? std::max(l, w) - m_tol : w;
+            if (free ? !(n1 <= shorter && n2 <= longer) : !(n1 <= freeLength && n2 <= freeWidth))
+                continue;
+            m_idx.push_back(i);
+            m_free.push_back(free ? 1 : 0);
+            m_need1.push_back(n1);
+            m_need2.push_back(n2);
+            m_count0.push_back(counts[i]);
+            m_value.push_back(value[i]);
+        }
+        const size_t n = m_idx.size();
+        if (n == 0)
+            return m_best;
+        m_minFree1 = m_minFree2 = m_minGrain1 = m_minGrain2 = Infinite;
+        for (size_t p = 0; p < n; ++p) {
+            double& min1 = m_free[p] ? m_minFree1 : m_minGrain1;
+            double& min2 = m_free[p] ? m_minFree2 : m_minGrain2;
+            min1 = std::min(min1, m_need1[p]);
+            min2 = std::min(min2, m_need2[p]);
+        }
+        m_left.resize(n);
+        m_key.resize(n);
+        m_ord.resize(n);
+
+        double bestLeft = 0;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            for (size_t p = 0; p < n; ++p) {
+                m_left[p] = m_count0[p];
+                m_ord[p] = int32_t(p);
+                // Uniform in [0.75, 1.25) after the first attempt.
+                m_key[p] = attempt == 0 ? m_value[p] : m_value[p] * (0.75 + 0.5 * Unit());
+            }
+            std::sort(m_ord.begin(), m_ord.end(), [this](int32_t a, int32_t b) {
+                return m_key[size_t(a)] > m_key[size_t(b)] || (m_key[size_t(a)] == m_key[size_t(b)] && a < b);
+            });
+            m_cur.clear();
+            m_curValue = 0;
+            m_firstPlaced = false;
+            FillRect(m_trimL, m_trimT, freeLength, freeWidth);
+
+            double left = 0;
+            for (const TFreeRect& r : m_cur.Rects)
+                left = std::max(left, r.Length * r.Width);
+            if (m_curValue > m_bestValue || (m_curValue == m_bestValue && left > bestLeft)) {
+                m_cur.MaxBin = left;
+                m_bestValue = m_curValue;
+                bestLeft = left;
+                std::swap(m_cur, m_best);
+            }
+        }
+        return m_best;
+    }
+
+private:
+    double Unit() { return double(m_rng->next64() >> 11) * 0x1.0p-53; }
+
+    int Pick(double length, double width, bool& turned)
+    {
+        const double shorter = std::min(length, width);
+        const double longer = std::max(length, width);
+        // Most rectangles that take nothing are slivers below every part.
+        if (!(shorter >= m_minFree1 && longer >= m_minFree2) && !(length >= m_minGrain1 && width >= m_minGrain2))
+            return -1;
+        const double room1[2] = {length, shorter};
+        const double room2[2] = {width, longer};
+        constexpr int LookAhead = 6;
+        int first = -1;
+        int seen = 0;
+        for (const int32_t p : m_ord) {
+            if (m_left[size_t(p)] == 0)
+                continue;
+            const int f = m_free[size_t(p)];
+            if (!(m_need1[size_t(p)] <= room1[f] && m_need2[size_t(p)] <= room2[f]))
+                continue;
+            if (first < 0)
+                first = p;
+            const size_t i = size_t(m_idx[size_t(p)]);
+            const double l = m_parts->Length[i];
+            const double w = m_parts->Width[i];
+            const bool exact = l == length || w == width || (f && (w == length || l == width));
+            if (exact && m_key[size_t(p)] >= 0.5 * m_key[size_t(first)]) {
+                turned = Turned(p, length, width);
+                return p;
+            }
+            if (++seen >= LookAhead)
+                break;
+        }
+        if (first >= 0)
+            turned = Turned(first, length, width);
+        return first;
+    }
+
+    // Straight or turned as the standard fill decides it: a side that matches
+    // the rectangle exactly wins, else chance.
+    bool Turned(int pos, double length, double width)
+    {
+        if (!m_free[size_t(pos)])
+            return false;
+        const size_t i = size_t(m_idx[size_t(pos)]);
+        const double partL = m_parts->Length[i];
+        const double partW = m_parts->Width[i];
+        const bool straight = partL - m_tol <= length && partW - m_tol <= width;
+        const bool across = partW - m_tol <= length && partL - m_tol <= width;
+        if (straight && across) {
+            if (partL == length || partW == width)
+                return false;
+            if (partW == length || partL == width)
+                return true;
+            return m_rng->draw(2) == 1;
+        }
+        return across;
+    }
+
+    void FillRect(double x, double y, double length, double width)
+    {
+        m_stack.clear();
+        m_stack.push_back({x, y, length, width});
+        while (!m_stack.empty()) {
+            const TFreeRect r = m_stack.back();
+            m_stack.pop_back();
+
+            bool turned = false;
+            const int pos = Pick(r.Length, r.Width, turned);
+            if (pos < 0) {
+                m_cur.Rects.push_back(r);
+                continue;
+            }
+            const size_t i = size_t(m_idx[size_t(pos)]);
+            const double partL = m_parts->Length[i];
+            const double partW = m_parts->Width[i];
+            const double pl = turned ? partW : partL;
+            const double pw = turned ? partL : partW;
+            m_cur.Eles.push_back({int32_t(i), r.X, r.Y, pl, pw});
+            const bool first = !m_firstPlaced;
+            m_firstPlaced = true;
+            m_cur.EleArea += partL * partW;
+            m_curValue += m_value[size_t(pos)];
+            --m_left[size_t(pos)];
+
+            const double k = m_blade;
+            bool horizontal;
+            if (m_layOut == 1)
+                horizontal = true;
+            else if (m_layOut == 2)
+                horizontal = false;
+            else if (first && (m_firCut == 1 || m_firCut == 2))
+                horizontal = m_firCut == 1;
+            else if (m_rng->draw(4) == 0)
+                horizontal = m_rng->draw(2) == 0;
+            else {
+                // Keep the larger free rectangle whole.
+                const double restL = std::max(r.Length - pl - k, 0.0);
+                const double restW = std::max(r.Width - pw - k, 0.0);
+                const double byH = std::max(r.Length * restW, restL * std::min(pw, r.Width));
+                const double byV = std::max(restL * r.Width, std::min(pl, r.Length) * restW);
+                horizontal = byH >= byV;
+            }
+            // As in the standard fill: the remainders stay inside the
+            // rectangle, so a part's tolerance overhang never adds up.
+            if (horizontal) {
+                if (r.Width - pw - k > 0)
+                    m_stack.push_back({r.X, r.Y + pw + k, r.Length, r.Width - pw - k});
+                if (r.Length - pl - k > 0)
+                    m_stack.push_back({r.X + pl + k, r.Y, r.Length - pl - k, std::min(pw, r.Width)});
+            } else {
+                if (r.Length - pl - k > 0)
+                    m_stack.push_back({r.X + pl + k, r.Y, r.Length - pl - k, r.Width});
+                if (r.Width - pw - k > 0)
+                    m_stack.push_back({r.X, r.Y + pw + k, std::min(pl, r.Length), r.Width - pw - k});
+            }
+        }
+    }
+
+    double m_blade = 0;
+    double m_tol = 0;
+    double m_trimL = 0;
+    double m_trimR = 0;
+    double m_trimT = 0;
+    double m_trimB = 0;
+    int m_firCut = 0;
+    int m_layOut = 0;
+
+    const TD2PartTable* m_parts = nullptr;
+    TD2Random* m_rng = nullptr;
+    std::vector<int32_t> m_idx;
+    std::vector<uint8_t> m_free;
+    std::vector<double> m_need1;
+    std::vector<double> m_need2;
+    std::vector<int32_t> m_count0;
+    std::vector<double> m_value;
+    std::vector<int32_t> m_left;
+    std::vector<double> m_key;
+    std::vector<int32_t> m_ord;
+    std::vector<TFreeRect> m_stack;
+    TD2Layout m_cur;
+    TD2Layout m_best;
+    double m_minFree1 = 0; // smallest requirements of the parts of this sheet
+    double m_minFree2 = 0;
+    double m_minGrain1 = 0;
+    double m_minGrain2 = 0;
+    double m_curValue = 0;
+    double m_bestValue = 0;
+    bool m_firstPlaced = false;
+};
+
+struct Gene {
+    int32_t RawIdx = 0;
+    int32_t Count = 0;
+    TD2Layout Lay;
+};
+
+struct DeepPlan {
+    uint64_t Seed = 0;
+    std::vector<Gene> Genes; // [0, GeneCount) are the layouts
+    int GeneCount = 0;
+    double Uti = 0;
+    double Price = 0;
+    double Bin = 0;
+    int64_t Pieces = 0;
+};
+
+class Search final {
+public:
+    Search(const TD2RRawArr& raws, const TD2RPrm& prm, const TD2REleArr& eles, const TD2DeepRun& run)
+        : m_raws(raws), m_prm(SanitizedPrm(prm)), m_eles(eles), m_run(run)
+    {
+        IntArr identity(eles.size());
+        for (size_t i = 0; i < identity.size(); ++i)
+            identity[i] = int32_t(i);
+        m_parts.assign(eles, identity);
+        m_corr.assign(eles.size(), 1.0);
+        for (int t = 0; t < std::max(run.Threads, 1); ++t)
+            m_workers.emplace_back(m_prm);
+    }
+
+    bool Run(TD2Bests& bests, TD2RSchame& best)
+    {
+        TD2Random master(m_run.Seed);
+        std::vector<DeepPlan> plans(TD2Search::PlansPerGeneration);
+        const TD2Progress empty;
+        const TD2Progress& progress = m_run.Progress ? *m_run.Progress : empty;
+        for (int32_t round = 0; round < m_run.Rounds; ++round) {
+            if (m_run.Stop->load(std::memory_order_relaxed))
+                break;
+            for (DeepPlan& plan : plans)
+                plan.Seed = master.next64();
+            // The fills per sheet grow from round to round.
+            const int attempts = 16 + 4 * round;
+            const std::vector<bool> built = RunPlans(
+                int(plans.size()), int(m_workers.size()), *m_run.Stop,
+                [&](int i, int w) { Build(m_workers[size_t(w)], plans[size_t(i)], i, attempts); },
+                [&](int n) {
+                    if (progress.PlanBuilt)
+                        progress.PlanBuilt(n);
+                });
+            const DeepPlan* roundBest = nullptr;
+            TD2Bests roundBests;
+            for (size_t i = 0; i < plans.size(); ++i) {
+                const DeepPlan& plan = plans[i];
+                if (!built[i] || plan.GeneCount == 0)
+                    continue;
+                if (roundBests.Take(plan.Uti, plan.GeneCount - 1, plan.Bin, plan.Price, m_prm.PriCut))
+                    roundBest = &plan;
+                if (bests.Take(plan.Uti, plan.GeneCount - 1, plan.Bin, plan.Price, m_prm.PriCut)) {
+                    best = ToSchame(plan);
+                    m_bestPieces = plan.Pieces;
+                    m_bestPlan = plan;
+                }
+            }
+            if (roundBest)
+                Correct(*roundBest);
+            const bool reached = !best.empty() && BoundReached(m_run.Bound, bests.BestUti, bests.BestLayHigh + 1,
+                                                               bests.BestPrice, m_bestPieces, m_prm.PriCut);
+            if (progress.GenerationDone)
+                progress.GenerationDone(TD2Search::ProgressText(bests.BestUti, bests.BestLayHigh + 1) +
+                                        (reached ? BoundReachedText : ""));
+            if (reached)
+                return true;
+        }
+        if (m_bestPlan.GeneCount > 0 && m_prm.PriCut != 1) {
+            Repack(m_bestPlan, RepackTries * m_run.Rounds, bests, best);
+            const bool reached = BoundReached(m_run.Bound, bests.BestUti, bests.BestLayHigh + 1, bests.BestPrice,
+                                              m_bestPieces, m_prm.PriCut);
+            if (progress.GenerationDone)
+                progress.GenerationDone(TD2Search::ProgressText(bests.BestUti, bests.BestLayHigh + 1) +
+                                        (reached ? BoundReachedText : ""));
+            return reached;
+        }
+        return false;
+    }
+
+private:
+    struct Worker {
+        explicit Worker(const TD2RPrm& prm) : Fill(prm) {}
+        DeepFill Fill;
+        IntArr Counts;
+        IntArr SheetCounts;
+        std::vector<uint8_t> Dead;
+        std::vector<double> Value;
+        IntArr Multi;
+        TD2Layout Chosen;
+        TD2Random Rng;
+    };
+
+    void Build(Worker& w, DeepPlan& plan, int index, int attempts) const
+    {
+        const size_t n = m_eles.size();
+        w.Rng.reseed(plan.Seed);
+        w.Counts.resize(n);
+        w.Value.resize(n);
+        w.Multi.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const TD2REle& e = m_eles[i];
+            w.Counts[i] = e.Count > 0 && e.Length > 0 && e.Width > 0 ? e.Count : 0;
+            // The first plan of a round follows the values as learnt; the
+            // others shake them a little.
+            const double shake = index == 0 ? 1 : 0.9 + 0.2 * double(w.Rng.next64() >> 11) * 0x1.0p-53;
+            w.Value[i] = e.Length * e.Width * m_corr[i] * shake;
+        }
+        w.SheetCounts.resize(m_raws.size());
+        w.Dead.assign(m_raws.size(), 0);
+        for (size_t s = 0; s < m_raws.size(); ++s)
+            w.SheetCounts[s] = m_raws[s].Count;
+        plan.GeneCount = 0;
+        Pack(w, plan, attempts);
+        Measure(plan);
+    }
+
+    // Sheets one after the other for the pieces in w.Counts, from the sheets
+    // in w.SheetCounts, appended to the plan.
+    void Pack(Worker& w, DeepPlan& plan, int attempts) const
+    {
+        w.Multi.assign(m_eles.size(), 0);
+        w.Dead.assign(m_raws.size(), 0);
+        int64_t pieces = 0;
+        for (int32_t c : w.Counts)
+            pieces += c;
+        while (pieces > 0) {
+            bool preferred = false;
+            for (size_t s = 0; s < m_raws.size(); ++s)
+                preferred = preferred || (!w.Dead[s] && w.SheetCounts[s] > 0 && m_raws[s].Prio == 1);
+            int chosen = -1;
+            double chosenScore = 0;
+            for (size_t s = 0; s < m_raws.size(); ++s) {
+                const TD2RRaw& r = m_raws[s];
+                if (w.Dead[s] || w.SheetCounts[s] <= 0 || (preferred && r.Prio != 1))
+                    continue;
+                const TD2Layout& lay =
+                    w.Fill.Fill(m_parts, w.Counts.data(), w.Value.data(), r.Length, r.Width, attempts, w.Rng);
+                if (lay.Eles.empty()) {
+                    w.Dead[s] = 1; // nothing left fits it
+                    continue;
+                }
+                double score = lay.EleArea / (r.Length * r.Width);
+                if (m_prm.PriCut == 2 && r.Price > 0)
+                    score /= r.Price;
+                if (chosen < 0 || score > chosenScore) {
+                    chosen = int(s);
+                    chosenScore = score;
+                    w.Chosen = lay;
+                }
+            }
+            if (chosen < 0)
+                break;
+            const size_t s = size_t(chosen);
+            int32_t repeat = w.SheetCounts[s];
+            for (const TD2Place& p : w.Chosen.Eles)
+                ++w.Multi[size_t(p.EleIdx)];
+            for (const TD2Place& p : w.Chosen.Eles) {
+                int32_t& m = w.Multi[size_t(p.EleIdx)];
+                if (m > 0) {
+                    repeat = std::min(repeat, w.Counts[size_t(p.EleIdx)] / m);
+                    m = 0;
+                }
+            }
+            if (size_t(plan.GeneCount) == plan.Genes.size())
+                plan.Genes.emplace_back();
+            Gene& g = plan.Genes[size_t(plan.GeneCount++)];
+            g.RawIdx = int32_t(s);
+            g.Count = repeat;
+            g.Lay = w.Chosen;
+            w.SheetCounts[s] -= repeat;
+            for (const TD2Place& p : w.Chosen.Eles)
+                w.Counts[size_t(p.EleIdx)] -= repeat;
+            pieces -= int64_t(w.Chosen.Eles.size()) * repeat;
+        }
+    }
+
+    static double Used(const Gene& g, const TD2RRaw& r) { return g.Lay.EleArea / (r.Length * r.Width); }
+
+    // The worst sheets of the plan and a few others are emptied and their
+    // pieces packed again, into fewer sheets if they go, else more tightly
+    // (the fuller sheets get fuller, the worst one emptier), which is what
+    // lets a later try empty it.
+    void Repack(DeepPlan& plan, int tries, TD2Bests& bests, TD2RSchame& best)
+    {
+        Worker& w = m_workers.front();
+        TD2Random rng(m_run.Seed ^ 0x5851f42d4c957f2dULL);
+        DeepPlan trial;
+        DeepPlan next;
+        std::vector<int> order;
+        std::vector<int> pool;
+        IntArr typesBefore(m_raws.size());
+        IntArr typesAfter(m_raws.size());
+        for (int t = 0; t < tries && plan.GeneCount > 1; ++t) {
+            if (m_run.Stop->load(std::memory_order_relaxed))
+                break;
+            // The sheets by how well they are used, worst first; the worst
+            // always goes, the others are drawn from the next worst.
+            order.clear();
+            for (int k = 0; k < plan.GeneCount; ++k)
+                order.push_back(k);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return Used(plan.Genes[size_t(a)], m_raws[size_t(plan.Genes[size_t(a)].RawIdx)]) <
+                       Used(plan.Genes[size_t(b)], m_raws[size_t(plan.Genes[size_t(b)].RawIdx)]);
+            });
+            const int size = std::min(int(order.size()), 2 + rng.draw(3));
+            pool.assign(1, order[0]);
+            const int reach = std::min(int(order.size()) - 1, 2 * size + 2);
+            while (int(pool.size()) < size) {
+                const int k = order[size_t(1 + rng.draw(reach))];
+                if (std::find(pool.begin(), pool.end(), k) == pool.end())
+                    pool.push_back(k);
+            }
+            // One sheet of each pooled layout comes back with its pieces.
+            w.Counts.assign(m_eles.size(), 0);
+            w.Value.resize(m_eles.size());
+            for (size_t i = 0; i < m_eles.size(); ++i)
+                w.Value[i] = m_eles[i].Length * m_eles[i].Width * (0.95 + 0.1 * double(rng.next64() >> 11) * 0x1.0p-53);
+            w.SheetCounts.resize(m_raws.size());
+            for (size_t s = 0; s < m_raws.size(); ++s)
+                w.SheetCounts[s] = m_raws[s].Count;
+            std::fill(typesBefore.begin(), typesBefore.end(), 0);
+            double squaresBefore = 0;
+            for (int k = 0; k < plan.GeneCount; ++k) {
+                const Gene& g = plan.Genes[size_t(k)];
+                const bool pooled = std::find(pool.begin(), pool.end(), k) != pool.end();
+                w.SheetCounts[size_t(g.RawIdx)] -= g.Count - (pooled ? 1 : 0);
+                if (!pooled)
+                    continue;
+                ++typesBefore[size_t(g.RawIdx)];
+                const double u = Used(g, m_raws[size_t(g.RawIdx)]);
+                squaresBefore += u * u;
+                for (const TD2Place& p : g.Lay.Eles)
+                    ++w.Counts[size_t(p.EleIdx)];
+            }
+            int64_t pieces = 0;
+            for (int32_t c : w.Counts)
+                pieces += c;
+            w.Rng.reseed(rng.next64());
+            trial.GeneCount = 0;
+            Pack(w, trial, 48);
+            int64_t placed = 0;
+            int sheets = 0;
+            double squaresAfter = 0;
+            std::fill(typesAfter.begin(), typesAfter.end(), 0);
+            for (int k = 0; k < trial.GeneCount; ++k) {
+                const Gene& g = trial.Genes[size_t(k)];
+                placed += int64_t(g.Lay.Eles.size()) * g.Count;
+                sheets += g.Count;
+                typesAfter[size_t(g.RawIdx)] += g.Count;
+                const double u = Used(g, m_raws[size_t(g.RawIdx)]);
+                squaresAfter += u * u * g.Count;
+            }
+            if (placed != pieces)
+                continue;
+            const bool fewer = sheets < int(pool.size());
+            const bool tighter = typesAfter == typesBefore && squaresAfter > squaresBefore * (1 + 1e-12);
+            if (!fewer && !tighter)
+                continue;
+            // The new plan: the layouts not pooled (less the sheet that came
+            // back), then the new ones.
+            next.GeneCount = 0;
+            auto add = [&next](const Gene& g, int32_t count) {
+                if (count <= 0)
+                    return;
+                if (size_t(next.GeneCount) == next.Genes.size())
+                    next.Genes.emplace_back();
+                Gene& to = next.Genes[size_t(next.GeneCount++)];
+                to = g;
+                to.Count = count;
+            };
+            for (int k = 0; k < plan.GeneCount; ++k) {
+                const Gene& g = plan.Genes[size_t(k)];
+                const bool pooled = std::find(pool.begin(), pool.end(), k) != pool.end();
+                add(g, g.Count - (pooled ? 1 : 0));
+            }
+            for (int k = 0; k < trial.GeneCount; ++k)
+                add(trial.Genes[size_t(k)], trial.Genes[size_t(k)].Count);
+            Measure(next);
+            std::swap(plan, next);
+            if (bests.Take(plan.Uti, plan.GeneCount - 1, plan.Bin, plan.Price, m_prm.PriCut)) {
+                best = ToSchame(plan);
+                m_bestPieces = plan.Pieces;
+            }
+        }
+    }
+
+    void Measure(DeepPlan& plan) const
+    {
+        double rawArea = 0;
+        double eleArea = 0;
+        plan.Price = 0;
+        plan.Bin = 0;
+        plan.Pieces = 0;
+        for (int k = 0; k < plan.GeneCount; ++k) {
+            const Gene& g = plan.Genes[size_t(k)];
+            const TD2RRaw& r = m_raws[size_t(g.RawIdx)];
+            rawArea += r.Length * r.Width * g.Count;
+            eleArea += g.Lay.EleArea * g.Count;
+            plan.Price += r.Length * r.Width * g.Count * r.Price / 1000000;
+            plan.Bin += g.Lay.MaxBin;
+            plan.Pieces += int64_t(g.Lay.Eles.size()) * g.Count;
+        }
+        plan.Uti = rawArea != 0 ? eleArea / rawArea : 0;
+    }
+
+    // Parts on a poorly used sheet cost more glass than their area: they are
+    // worth more next round and go first.
+    void Correct(const DeepPlan& plan)
+    {
+        std::vector<double> sum(m_eles.size(), 0);
+        std::vector<double> seen(m_eles.size(), 0);
+        for (int k = 0; k < plan.GeneCount; ++k) {
+            const Gene& g = plan.Genes[size_t(k)];
+            const TD2RRaw& r = m_raws[size_t(g.RawIdx)];
+            const double used = g.Lay.EleArea / (r.Length * r.Width);
+            if (!(used > 0))
+                continue;
+            for (const TD2Place& p : g.Lay.Eles) {
+                sum[size_t(p.EleIdx)] += g.Count / used;
+                seen[size_t(p.EleIdx)] += g.Count;
+            }
+        }
+        for (size_t i = 0; i < m_eles.size(); ++i) {
+            const double target = seen[i] > 0 ? sum[i] / seen[i] : 2;
+            m_corr[i] = 0.5 * m_corr[i] + 0.5 * target;
+        }
+    }
+
+    TD2RSchame ToSchame(const DeepPlan& plan) const
+    {
+        TD2RSchame out;
+        out.reserve(size_t(plan.GeneCount));
+        for (int k = 0; k < plan.GeneCount; ++k) {
+            const Gene& src = plan.Genes[size_t(k)];
+            const TD2RRaw& r = m_raws[size_t(src.RawIdx)];
+            TD2RGene g;
+            g.RawIdx = src.RawIdx;
+            g.DbID = r.DbID;
+            g.Name = r.Name;
+            g.Price = r.Price;
+            g.Length = r.Length;
+            g.Width = r.Width;
+            g.Count = src.Count;
+            g.EleArea = src.Lay.EleArea;
+            g.MaxBin = src.Lay.MaxBin;
+            g.Rects = src.Lay.Rects;
+            g.Eles.reserve(src.Lay.Eles.size());
+            for (const TD2Place& p : src.Lay.Eles) {
+                const TD2REle& e = m_eles[size_t(p.EleIdx)];
+                g.Eles.push_back({p.EleIdx, e.No, e.Name, e.Demo, p.X, p.Y, p.Length, p.Width});
+            }
+            out.push_back(std::move(g));
+        }
+        return out;
+    }
+
+    const TD2RRawArr& m_raws;
+    const TD2RPrm m_prm;
+    const TD2REleArr& m_eles;
+    const TD2DeepRun& m_run;
+    TD2PartTable m_parts;
+    std::vector<double> m_corr;
+    std::vector<Worker> m_workers;
+    int64_t m_bestPieces = 0;
+    DeepPlan m_bestPlan;
+};
+
+} // namespace
+
+bool DeepSearch(const TD2RRawArr& raws, const TD2RPrm& prm, const TD2REleArr& eles, const TD2DeepRun& run,
+                TD2Bests& bests, TD2RSchame& best)
+{
+    Search search(raws, prm, eles, run);
+    return search.Run(bests, best);
+}
