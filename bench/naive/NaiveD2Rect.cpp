@@ -1,5 +1,6 @@
 #include "NaiveD2Rect.h"
 
+#include "optimizer/D2Bound.h"
 #include "optimizer/UnitD2Rect.h"
 
 #include <algorithm>
@@ -238,6 +239,7 @@ void TNaiveSearch::Search()
     if (Raws.empty() || Eles.empty())
         return;
     TD2Random master(m_seed);
+    const TD2Bound bound = PlanBound(Raws, Prm, Eles);
     for (int32_t gen = 0; gen < Prm.OptTm; ++gen) {
         TD2RPop pop;
         for (int i = 0; i < 30; ++i) {
@@ -248,6 +250,13 @@ void TNaiveSearch::Search()
                 pop.push_back(plan);
         }
         SelectBest(pop);
+        // Nothing can beat a plan at the bound.
+        int64_t pieces = 0;
+        for (const TD2RGene& g : Best)
+            pieces += int64_t(g.Eles.size()) * g.Count;
+        if (!Best.empty() &&
+            BoundReached(bound, m_bests.BestUti, m_bests.BestLayHigh + 1, m_bests.BestPrice, pieces, Prm.PriCut))
+            break;
     }
     if (Prm.PriCut == 0)
         TD2Search::ShrinkSheets(Best, Raws, Prm);

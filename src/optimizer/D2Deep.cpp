@@ -332,27 +332,26 @@ public:
             }
             if (roundBest)
                 Correct(*roundBest);
-            const bool reached = !best.empty() && BoundReached(m_run.Bound, bests.BestUti, bests.BestLayHigh + 1,
-                                                               bests.BestPrice, m_bestPieces, m_prm.PriCut);
+            // The last round ends with the re-packing of the worst sheets.
+            if (round == m_run.Rounds - 1 && m_bestPlan.GeneCount > 0 && m_prm.PriCut != 1 && !Reached(bests))
+                Repack(m_bestPlan, RepackTries * m_run.Rounds, bests, best);
+            const bool reached = Reached(bests);
             if (progress.GenerationDone)
                 progress.GenerationDone(TD2Search::ProgressText(bests.BestUti, bests.BestLayHigh + 1) +
                                         (reached ? BoundReachedText : ""));
             if (reached)
                 return true;
         }
-        if (m_bestPlan.GeneCount > 0 && m_prm.PriCut != 1) {
-            Repack(m_bestPlan, RepackTries * m_run.Rounds, bests, best);
-            const bool reached = BoundReached(m_run.Bound, bests.BestUti, bests.BestLayHigh + 1, bests.BestPrice,
-                                              m_bestPieces, m_prm.PriCut);
-            if (progress.GenerationDone)
-                progress.GenerationDone(TD2Search::ProgressText(bests.BestUti, bests.BestLayHigh + 1) +
-                                        (reached ? BoundReachedText : ""));
-            return reached;
-        }
         return false;
     }
 
 private:
+    bool Reached(const TD2Bests& bests) const
+    {
+        return m_bestPieces > 0 && BoundReached(m_run.Bound, bests.BestUti, bests.BestLayHigh + 1, bests.BestPrice,
+                                                m_bestPieces, m_prm.PriCut);
+    }
+
     struct Worker {
         explicit Worker(const TD2RPrm& prm) : Fill(prm) {}
         DeepFill Fill;

@@ -100,28 +100,34 @@ void ExpectCutSequences(const TD2RSchame& plan, const TD2RPrm& prm, const std::s
 
 } // namespace
 
+// Both searches keep every rule; the deep one on fewer jobs, as it takes longer.
 TEST(PlanProperties, EveryPlanIsSound)
 {
-    CutTally tally;
-    for (uint32_t seed = 1; seed <= 150; ++seed) {
-        for (bool tolerance : {false, true}) {
-            const Job job = RandomJob(seed, tolerance);
-            const TD2RSchame plan = Plan(job, seed, 2);
-            const std::string what = "job " + std::to_string(seed) + (tolerance ? " with tolerance" : "");
-            EXPECT_EQ(CheckPlan(plan, job.Raws, job.Eles, job.Prm), "") << what;
-            ExpectCutSequences(plan, job.Prm, what, tally);
+    for (const uint8_t search : {0, 1}) {
+        CutTally tally;
+        for (uint32_t seed = 1; seed <= (search == 0 ? 150u : 60u); ++seed) {
+            for (bool tolerance : {false, true}) {
+                Job job = RandomJob(seed, tolerance);
+                job.Prm.Search = search;
+                const TD2RSchame plan = Plan(job, seed, 2);
+                const std::string what = std::string(search ? "deep " : "") + "job " + std::to_string(seed) +
+                                         (tolerance ? " with tolerance" : "");
+                EXPECT_EQ(CheckPlan(plan, job.Raws, job.Eles, job.Prm), "") << what;
+                ExpectCutSequences(plan, job.Prm, what, tally);
+            }
         }
+        EXPECT_GT(tally.Derived, 0);
     }
-    EXPECT_GT(tally.Derived, 0);
 }
 
 TEST(PlanProperties, PlansMovedOntoSmallerSheetsStaySound)
 {
     int moved = 0;
     CutTally tally;
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
         Job job = RandomJob(seed, false);
         job.Prm.PriCut = 0;
+        job.Prm.Search = seed % 4 == 0;
         job.Raws = {{1, "big", "-1", "", 0, 2440, 1830, 60, 0},
                     {2, "mid", "5", "", 0, 2200, 1650, 4, 0},
                     {3, "small", "-1", "", 0, 1830, 1220, 4, 0}};
@@ -136,8 +142,9 @@ TEST(PlanProperties, PlansMovedOntoSmallerSheetsStaySound)
 
 TEST(PlanProperties, ASeedGivesTheSamePlanWhateverTheThreads)
 {
-    for (uint32_t seed = 200; seed < 215; ++seed) {
-        const Job job = RandomJob(seed, seed % 2);
+    for (uint32_t seed = 200; seed < 220; ++seed) {
+        Job job = RandomJob(seed, seed % 2);
+        job.Prm.Search = seed >= 210;
         const TD2RSchame one = Plan(job, seed, 1);
         EXPECT_EQ(Plan(job, seed, 2), one) << "job " << seed;
         EXPECT_EQ(Plan(job, seed, 5), one) << "job " << seed;

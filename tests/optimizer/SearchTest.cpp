@@ -104,17 +104,20 @@ TEST(Search, PreferredSheetsAreUsedFirst)
 {
     // Two sheet types of the same size: the preferred one must be used up.
     const TD2RRawArr raws = {Sheet(1, "normal", 2440, 1830, 100, 0), Sheet(2, "preferred", 2440, 1830, 2, 1)};
-    TD2RPrm prm;
-    prm.OptTm = 2;
-    prm.PriCut = 1;
-    TD2Search search(raws, prm, SomeParts());
-    search.SetSeed(7);
-    search.Search();
-    int preferred = 0;
-    for (const TD2RGene& g : search.GetBest())
-        if (g.Name == "preferred")
-            preferred += g.Count;
-    EXPECT_EQ(preferred, 2);
+    for (const uint8_t kind : {0, 1}) {
+        TD2RPrm prm;
+        prm.OptTm = 2;
+        prm.PriCut = 1;
+        prm.Search = kind;
+        TD2Search search(raws, prm, SomeParts());
+        search.SetSeed(7);
+        search.Search();
+        int preferred = 0;
+        for (const TD2RGene& g : search.GetBest())
+            if (g.Name == "preferred")
+                preferred += g.Count;
+        EXPECT_EQ(preferred, 2) << int(kind);
+    }
 }
 
 TEST(Search, APartTooLargeForEverySheetIsLeftUncutAndTheRestIsPlanned)
@@ -148,23 +151,30 @@ TEST(Search, NothingToPlanGivesAnEmptyPlan)
         {"nothing wanted", {Sheet(1, "s", 2440, 1830, 5)}, {Part(1, 100, 100, 0), Part(2, 100, 100, -3)}},
     };
     for (const auto& c : cases) {
-        TD2RPrm prm;
-        prm.OptTm = 2;
-        TD2Search search(c.raws, prm, c.parts);
-        search.SetSeed(1);
-        search.Search();
-        EXPECT_TRUE(search.GetBest().empty()) << c.what;
+        for (const uint8_t kind : {0, 1}) {
+            TD2RPrm prm;
+            prm.OptTm = 2;
+            prm.Search = kind;
+            TD2Search search(c.raws, prm, c.parts);
+            search.SetSeed(1);
+            search.Search();
+            EXPECT_TRUE(search.GetBest().empty()) << c.what << " search " << int(kind);
+        }
     }
 }
 
 TEST(Search, ProgressComesAfterEveryPlanAndEveryGeneration)
 {
-    for (int threads : {1, 2}) {
+    for (int threads : {1, 2, 3, 4}) {
         TD2RPrm prm;
         prm.OptTm = 3;
-        TD2Search search({Sheet(1, "s", 2440, 1830, 50)}, prm, SomeParts());
+        prm.Search = threads > 2; // the deep search reports alike
+        // A part no sheet holds keeps the plans from the bound, which would end the run early.
+        TD2REleArr parts = SomeParts();
+        parts.push_back(Part(6, 5000, 100, 1));
+        TD2Search search({Sheet(1, "s", 2440, 1830, 50)}, prm, parts);
         search.SetSeed(5);
-        search.SetThreadCount(threads);
+        search.SetThreadCount(threads > 2 ? threads - 2 : threads);
         std::vector<int> plans;
         std::vector<std::string> texts;
         const auto caller = std::this_thread::get_id();
@@ -186,23 +196,28 @@ TEST(Search, ProgressComesAfterEveryPlanAndEveryGeneration)
 
 TEST(Search, AStopFinishesThePlanUnderWayJudgesTheGenerationAndEnds)
 {
+    for (const uint8_t kind : {0, 1}) {
+        TD2RPrm prm;
+        prm.OptTm = 10;
+        prm.Search = kind;
+        TD2Search search({Sheet(1, "s", 2440, 1830, 50)}, prm, SomeParts());
+        search.SetSeed(9);
+        search.SetThreadCount(1);
+        int plans = 0;
+        int generations = 0;
+        search.SetProgress({[&](int i) {
+                                plans = i;
+                                if (i == 3)
+                                    search.RequestStop();
+                            },
+                            [&](const std::string&) { ++generations; }});
+        search.Search();
+        EXPECT_EQ(plans, 3) << int(kind);
+        EXPECT_EQ(generations, 1) << int(kind);
+        EXPECT_FALSE(search.GetBest().empty()) << int(kind);
+    }
     TD2RPrm prm;
     prm.OptTm = 10;
-    TD2Search search({Sheet(1, "s", 2440, 1830, 50)}, prm, SomeParts());
-    search.SetSeed(9);
-    search.SetThreadCount(1);
-    int plans = 0;
-    int generations = 0;
-    search.SetProgress({[&](int i) {
-                            plans = i;
-                            if (i == 3)
-                                search.RequestStop();
-                        },
-                        [&](const std::string&) { ++generations; }});
-    search.Search();
-    EXPECT_EQ(plans, 3);
-    EXPECT_EQ(generations, 1);
-    EXPECT_FALSE(search.GetBest().empty());
 
     TD2Search early({Sheet(1, "s", 2440, 1830, 50)}, prm, SomeParts());
     early.RequestStop(); // before the run starts: nothing is built
@@ -215,6 +230,8 @@ TEST(Search, AStopFromAnotherThreadEndsALongRun)
     TD2REleArr parts;
     for (int i = 1; i <= 60; ++i)
         parts.push_back(Part(i, 100.0 + 13 * (i % 17), 80.0 + 7 * (i % 11), 10));
+    // A part no sheet holds keeps every plan from the bound, so only the stop ends the run.
+    parts.push_back(Part(61, 5000, 100, 1));
     TD2RPrm prm;
     prm.OptTm = 100000;
     TD2Search search({Sheet(1, "s", 2440, 1830, 1000)}, prm, parts);
