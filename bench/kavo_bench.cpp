@@ -93,7 +93,9 @@ void RunCase(const Options& o, const std::string& path, int generations, int out
     const TD2Rslt r = TD2Result::BuildRslt(plan, prm, parts);
     const TD2Bound bound = PlanBound(sheets, prm, parts);
     const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    std::string gap = "yield bound " + std::to_string(bound.Uti * 100).substr(0, 5) + "%";
+    char boundText[32];
+    std::snprintf(boundText, sizeof boundText, "yield bound %.2f%%", bound.Uti * 100);
+    std::string gap = boundText;
     if (auto k = Known.find(name); k != Known.end()) {
         const int best = k->second.second;
         gap += ", bound " + std::to_string(k->second.first) +
