@@ -9,9 +9,19 @@
 namespace {
 
 constexpr double Infinite = std::numeric_limits<double>::infinity();
-// Re-packings of the worst sheets per round of the budget; each is cheap
-// beside a round, and they are what empties the last sheets.
+// Fills per sheet of a plan; with a choice of sheet types a quarter of them
+// choose the type.
+constexpr int Attempts = 8;
+// The first plans of a round fill each sheet with a beam search first, as wide
+// as BeamWidth + BeamGrowth * round; the others only part by part, which is
+// cheap and keeps the values learnt from more than one plan.
+constexpr int BeamPlans = 2;
+constexpr int BeamWidth = 64;
+constexpr int BeamGrowth = 16;
+// Re-packings of the worst sheets per round of the budget, and the fills per
+// sheet of each; they are cheap beside a round and what empties the last sheets.
 constexpr int RepackTries = 80;
+constexpr int RepackAttempts = 48;
 
 // Fills one sheet: each attempt orders the parts by their value, shaken a
 // little after the first attempt, and fills the free rectangles depth first,
@@ -32,8 +42,10 @@ public:
         m_layOut = prm.LayOut;
     }
 
+    // beam: the width of the beam search over three-stage patterns the first
+    // attempts use (0: none).
     const TD2Layout& Fill(const TD2PartTable& parts, const int32_t* counts, const double* value, double sheetLength,
-                          double sheetWidth, int attempts, TD2Random& rng)
+                          double sheetWidth, int attempts, int beam, TD2Random& rng)
     {
         m_parts = &parts;
         m_rng = &rng;
@@ -96,10 +108,31 @@ public:
             std::sort(m_ord.begin(), m_ord.end(), [this](int32_t a, int32_t b) {
                 return m_key[size_t(a)] > m_key[size_t(b)] || (m_key[size_t(a)] == m_key[size_t(b)] && a < b);
             });
+            // Smallest requirements per block of the order: a block none of
+            // whose parts fits a rectangle is passed over whole. Parts used up
+            // later leave the minima low, which only costs a look.
+            const size_t blocks = (n + size_t(Block) - 1) / size_t(Block);
+            m_blockFree1.assign(blocks, Infinite);
+            m_blockFree2.assign(blocks, Infinite);
+            m_blockGrain1.assign(blocks, Infinite);
+            m_blockGrain2.assign(blocks, Infinite);
+            for (size_t q = 0; q < n; ++q) {
+                const size_t p = size_t(m_ord[q]);
+                std::vector<double>& min1 = m_free[p] ? m_blockFree1 : m_blockGrain1;
+                std::vector<double>& min2 = m_free[p] ? m_blockFree2 : m_blockGrain2;
+                min1[q / size_t(Block)] = std::min(min1[q / size_t(Block)], m_need1[p]);
+                min2[q / size_t(Block)] = std::min(min2[q / size_t(Block)], m_need2[p]);
+            }
             m_cur.clear();
             m_curValue = 0;
             m_firstPlaced = false;
-            FillRect(m_trimL, m_trimT, freeLength, freeWidth);
+            // The first attempts are beams, across and along the sheet as the
+            // first cut allows; the rest fill part by part.
+            const int beams = beam <= 0 || m_layOut != 0 ? 0 : (m_firCut == 0 ? 2 : 1);
+            if (attempt < beams)
+                Beam(m_firCut == 0 ? attempt == 1 : m_firCut == 2, freeLength, freeWidth, beam);
+            else
+                FillRect(m_trimL, m_trimT, freeLength, freeWidth);
 
             double left = 0;
             for (const TFreeRect& r : m_cur.Rects)
@@ -129,24 +162,32 @@ private:
         constexpr int LookAhead = 6;
         int first = -1;
         int seen = 0;
-        for (const int32_t p : m_ord) {
-            if (m_left[size_t(p)] == 0)
+        const int n = int(m_ord.size());
+        for (int b = 0, q0 = 0; q0 < n && seen < LookAhead; ++b, q0 += Block) {
+            if ((m_blockFree1[size_t(b)] > shorter || m_blockFree2[size_t(b)] > longer) &&
+                (m_blockGrain1[size_t(b)] > length || m_blockGrain2[size_t(b)] > width))
                 continue;
-            const int f = m_free[size_t(p)];
-            if (!(m_need1[size_t(p)] <= room1[f] && m_need2[size_t(p)] <= room2[f]))
-                continue;
-            if (first < 0)
-                first = p;
-            const size_t i = size_t(m_idx[size_t(p)]);
-            const double l = m_parts->Length[i];
-            const double w = m_parts->Width[i];
-            const bool exact = l == length || w == width || (f && (w == length || l == width));
-            if (exact && m_key[size_t(p)] >= 0.5 * m_key[size_t(first)]) {
-                turned = Turned(p, length, width);
-                return p;
+            const int q1 = std::min(n, q0 + Block);
+            for (int q = q0; q < q1; ++q) {
+                const int32_t p = m_ord[size_t(q)];
+                if (m_left[size_t(p)] == 0)
+                    continue;
+                const int f = m_free[size_t(p)];
+                if (!(m_need1[size_t(p)] <= room1[f] && m_need2[size_t(p)] <= room2[f]))
+                    continue;
+                if (first < 0)
+                    first = p;
+                const size_t i = size_t(m_idx[size_t(p)]);
+                const double l = m_parts->Length[i];
+                const double w = m_parts->Width[i];
+                const bool exact = l == length || w == width || (f && (w == length || l == width));
+                if (exact && m_key[size_t(p)] >= 0.5 * m_key[size_t(first)]) {
+                    turned = Turned(p, length, width);
+                    return p;
+                }
+                if (++seen >= LookAhead)
+                    break;
             }
-            if (++seen >= LookAhead)
-                break;
         }
         if (first >= 0)
             turned = Turned(first, length, width);
@@ -172,6 +213,225 @@ private:
             return m_rng->draw(2) == 1;
         }
         return across;
+    }
+
+    struct Node {
+        int32_t Parent = -1;
+        int32_t Pos = -1; // part position; -1 the empty sheet
+        uint8_t Turned = 0;
+        uint8_t Ins = 0; // 0 a new strip, 1 a new stack, 2 beside in the stack
+        double A1p = 0;  // where the strip starts along A
+        double A1 = 0;   // where it ends
+        double B2p = 0;  // where the stack starts along B
+        double B2 = 0;   // where it ends
+        double A3 = 0;   // where its last part ends along A
+        double Value = 0;
+        double Area = 0;
+    };
+    struct Cand {
+        double Guide;
+        double Value;
+        int32_t Row; // the parent's place in the level
+        int32_t Pos;
+        uint8_t Turned;
+        uint8_t Ins;
+    };
+    // A beam search over three-stage patterns: strips across axis A, stacks
+    // in a strip, parts side by side in a stack, each part trimmed to its
+    // stack. A node adds one part: a new strip, a new stack in the strip or
+    // beside the last part of the stack. The nodes of a depth are ranked by
+    // the glass wasted in front of them per value placed; the most valuable
+    // node found is kept and what its pattern leaves free is filled part by
+    // part. alongX: axis A is the sheet's length (the first cuts vertical).
+    void Beam(bool alongX, double freeLength, double freeWidth, int width)
+    {
+        const double k = m_blade;
+        const double A = alongX ? freeLength : freeWidth;
+        const double B = alongX ? freeWidth : freeLength;
+        const size_t n = m_idx.size();
+        m_nodes.clear();
+        m_nodes.push_back(Node{});
+        m_level.assign(1, 0);
+        m_rows.assign(m_count0.begin(), m_count0.end());
+        size_t best = 0;
+        for (;;) {
+            m_cands.clear();
+            for (size_t li = 0; li < m_level.size(); ++li) {
+                const Node& at = m_nodes[size_t(m_level[li])];
+                const int32_t* row = m_rows.data() + li * n;
+                const bool empty = at.Pos < 0;
+                int tried = 0;
+                for (const int32_t p : m_ord) {
+                    if (row[p] == 0)
+                        continue;
+                    if (++tried > MaxBeamParts)
+                        break;
+                    const size_t i = size_t(m_idx[size_t(p)]);
+                    const double l = m_parts->Length[i];
+                    const double w = m_parts->Width[i];
+                    for (int t = 0; t < (m_free[size_t(p)] ? 2 : 1); ++t) {
+                        const double ea = alongX == (t == 0) ? l : w;
+                        const double eb = alongX == (t == 0) ? w : l;
+                        const double value = at.Value + m_value[size_t(p)];
+                        const double area = at.Area + l * w;
+                        const Cand base{0, value, int32_t(li), p, uint8_t(t), 0};
+                        // The glass in front of the child: the strips before,
+                        // the stacks before in the strip, the stack to its part.
+                        if (!empty && at.A3 + k + ea <= at.A1 && eb <= at.B2 - at.B2p) {
+                            const double front =
+                                at.A1p * B + (at.A1 - at.A1p) * at.B2p + (at.A3 + k + ea - at.A1p) * (at.B2 - at.B2p);
+                            AddCandidate(base, 2, front, area);
+                        }
+                        if (!empty && ea <= at.A1 - at.A1p && at.B2 + k + eb <= B) {
+                            const double front = at.A1p * B + (at.A1 - at.A1p) * (at.B2 + k) + ea * eb;
+                            AddCandidate(base, 1, front, area);
+                        }
+                        const double start = empty ? 0 : at.A1 + k;
+                        if (start + ea <= A && eb <= B)
+                            AddCandidate(base, 0, start * B + ea * eb, area);
+                    }
+                }
+            }
+            if (m_cands.empty())
+                break;
+            const size_t keep = std::min(m_cands.size(), size_t(width));
+            auto better = [](const Cand& a, const Cand& b) {
+                if (a.Guide != b.Guide)
+                    return a.Guide < b.Guide;
+                if (a.Value != b.Value)
+                    return a.Value > b.Value;
+                if (a.Row != b.Row)
+                    return a.Row < b.Row;
+                if (a.Pos != b.Pos)
+                    return a.Pos < b.Pos;
+                if (a.Turned != b.Turned)
+                    return a.Turned < b.Turned;
+                return a.Ins < b.Ins;
+            };
+            if (keep < m_cands.size())
+                std::nth_element(m_cands.begin(), m_cands.begin() + std::ptrdiff_t(keep), m_cands.end(), better);
+            std::sort(m_cands.begin(), m_cands.begin() + std::ptrdiff_t(keep), better);
+            m_nextRows.resize(keep * n);
+            m_nextLevel.clear();
+            for (size_t j = 0; j < keep; ++j) {
+                const Cand& c = m_cands[j];
+                std::copy_n(m_rows.data() + size_t(c.Row) * n, n, m_nextRows.data() + j * n);
+                --m_nextRows[j * n + size_t(c.Pos)];
+                m_nextLevel.push_back(int32_t(m_nodes.size()));
+                m_nodes.push_back(Child(m_level[size_t(c.Row)], c, alongX));
+                if (c.Value > m_nodes[best].Value)
+                    best = m_nodes.size() - 1;
+            }
+            m_level.swap(m_nextLevel);
+            m_rows.swap(m_nextRows);
+        }
+        PlaceBeam(best, alongX, A, B);
+    }
+
+    void AddCandidate(Cand c, uint8_t ins, double front, double area)
+    {
+        c.Ins = ins;
+        c.Guide = (front - area) / c.Value;
+        m_cands.push_back(c);
+    }
+
+    Node Child(int32_t parent, const Cand& c, bool alongX) const
+    {
+        const Node& at = m_nodes[size_t(parent)];
+        const double k = m_blade;
+        Node n = at;
+        n.Parent = parent;
+        n.Pos = c.Pos;
+        n.Turned = c.Turned;
+        n.Ins = c.Ins;
+        n.Value = c.Value;
+        const size_t i = size_t(m_idx[size_t(c.Pos)]);
+        n.Area = at.Area + m_parts->Length[i] * m_parts->Width[i];
+        const double ea = Extent(n, alongX, true);
+        const double eb = Extent(n, alongX, false);
+        if (c.Ins == 2) {
+            n.A3 = at.A3 + k + ea;
+        } else if (c.Ins == 1) {
+            n.B2p = at.B2 + k;
+            n.B2 = n.B2p + eb;
+            n.A3 = at.A1p + ea;
+        } else {
+            n.A1p = at.Pos < 0 ? 0 : at.A1 + k;
+            n.A1 = n.A1p + ea;
+            n.B2p = 0;
+            n.B2 = eb;
+            n.A3 = n.A1;
+        }
+        return n;
+    }
+
+    // The parts of the node's pattern, then the free rectangles it leaves,
+    // filled part by part with what is left.
+    void PlaceBeam(size_t node, bool alongX, double A, double B)
+    {
+        m_path.clear();
+        for (size_t at = node; m_nodes[at].Pos >= 0; at = size_t(m_nodes[at].Parent))
+            m_path.push_back(int32_t(at));
+        std::reverse(m_path.begin(), m_path.end());
+        for (const int32_t at : m_path)
+            --m_left[size_t(m_nodes[size_t(at)].Pos)];
+        m_firstPlaced = true;
+        m_spare.clear();
+        const double k = m_blade;
+        // In A/B coordinates: a free rectangle to fill once the pattern is placed.
+        auto spare = [&](double a, double b, double ea, double eb) {
+            if (ea > 0 && eb > 0)
+                m_spare.push_back(alongX ? TFreeRect{a, b, ea, eb} : TFreeRect{b, a, eb, ea});
+        };
+        size_t stackFrom = 0; // first part of the current stack in m_path
+        auto closeStack = [&](size_t to, const Node& last) {
+            for (size_t j = stackFrom; j < to; ++j) {
+                const Node& c = m_nodes[size_t(m_path[j])];
+                const double ea = Extent(c, alongX, true);
+                const double eb = Extent(c, alongX, false);
+                spare(c.A3 - ea, last.B2p + eb + k, ea, last.B2 - last.B2p - eb - k);
+            }
+            spare(last.A3 + k, last.B2p, last.A1 - last.A3 - k, last.B2 - last.B2p);
+        };
+        for (size_t j = 0; j < m_path.size(); ++j) {
+            const Node& c = m_nodes[size_t(m_path[j])];
+            if (j > 0 && c.Ins != 2) {
+                const Node& last = m_nodes[size_t(m_path[j - 1])];
+                closeStack(j, last);
+                if (c.Ins == 0)
+                    spare(last.A1p, last.B2 + k, last.A1 - last.A1p, B - last.B2 - k);
+                stackFrom = j;
+            }
+            const size_t i = size_t(m_idx[size_t(c.Pos)]);
+            const double ea = Extent(c, alongX, true);
+            const double eb = Extent(c, alongX, false);
+            const double a = c.A3 - ea;
+            const double b = c.B2p;
+            const double pl = alongX ? ea : eb;
+            const double pw = alongX ? eb : ea;
+            m_cur.Eles.push_back({int32_t(i), m_trimL + (alongX ? a : b), m_trimT + (alongX ? b : a), pl, pw});
+            m_cur.EleArea += m_parts->Length[i] * m_parts->Width[i];
+            m_curValue += m_value[size_t(c.Pos)];
+        }
+        if (!m_path.empty()) {
+            const Node& last = m_nodes[size_t(m_path.back())];
+            closeStack(m_path.size(), last);
+            spare(last.A1p, last.B2 + k, last.A1 - last.A1p, B - last.B2 - k);
+            spare(last.A1 + k, 0, A - last.A1 - k, B);
+        } else {
+            spare(0, 0, A, B);
+        }
+        for (const TFreeRect& r : m_spare)
+            FillRect(m_trimL + r.X, m_trimT + r.Y, r.Length, r.Width);
+    }
+
+    // A node's part extent along axis A (or B).
+    double Extent(const Node& c, bool alongX, bool alongA) const
+    {
+        const size_t i = size_t(m_idx[size_t(c.Pos)]);
+        const double ex = c.Turned ? m_parts->Width[i] : m_parts->Length[i];
+        const double ey = c.Turned ? m_parts->Length[i] : m_parts->Width[i];
+        return alongX == alongA ? ex : ey;
     }
 
     void FillRect(double x, double y, double length, double width)
@@ -254,6 +514,22 @@ private:
     std::vector<int32_t> m_left;
     std::vector<double> m_key;
     std::vector<int32_t> m_ord;
+    // Parts a node tries, the most valuable first: enough to rank, and it
+    // bounds a node's work on jobs of thousands of part types.
+    static constexpr int MaxBeamParts = 16;
+    std::vector<Node> m_nodes;
+    std::vector<Cand> m_cands;
+    std::vector<int32_t> m_nextLevel;
+    std::vector<int32_t> m_level;
+    std::vector<int32_t> m_rows; // remaining counts per node of the level
+    std::vector<int32_t> m_nextRows;
+    std::vector<int32_t> m_path;
+    std::vector<TFreeRect> m_spare;
+    static constexpr int Block = 8;
+    std::vector<double> m_blockFree1; // per block of m_ord: smallest requirements
+    std::vector<double> m_blockFree2;
+    std::vector<double> m_blockGrain1;
+    std::vector<double> m_blockGrain2;
     std::vector<TFreeRect> m_stack;
     TD2Layout m_cur;
     TD2Layout m_best;
@@ -308,10 +584,12 @@ public:
             for (DeepPlan& plan : plans)
                 plan.Seed = master.next64();
             // The fills per sheet grow from round to round.
-            const int attempts = 16 + 4 * round;
+            const int beam = BeamWidth + BeamGrowth * round;
             const std::vector<bool> built = RunPlans(
                 int(plans.size()), int(m_workers.size()), *m_run.Stop,
-                [&](int i, int w) { Build(m_workers[size_t(w)], plans[size_t(i)], i, attempts); },
+                [&](int i, int w) {
+                    Build(m_workers[size_t(w)], plans[size_t(i)], i, Attempts, i < BeamPlans ? beam : 0);
+                },
                 [&](int n) {
                     if (progress.PlanBuilt)
                         progress.PlanBuilt(n);
@@ -364,7 +642,7 @@ private:
         TD2Random Rng;
     };
 
-    void Build(Worker& w, DeepPlan& plan, int index, int attempts) const
+    void Build(Worker& w, DeepPlan& plan, int index, int attempts, int beam) const
     {
         const size_t n = m_eles.size();
         w.Rng.reseed(plan.Seed);
@@ -384,13 +662,13 @@ private:
         for (size_t s = 0; s < m_raws.size(); ++s)
             w.SheetCounts[s] = m_raws[s].Count;
         plan.GeneCount = 0;
-        Pack(w, plan, attempts);
+        Pack(w, plan, attempts, beam);
         Measure(plan);
     }
 
     // Sheets one after the other for the pieces in w.Counts, from the sheets
     // in w.SheetCounts, appended to the plan.
-    void Pack(Worker& w, DeepPlan& plan, int attempts) const
+    void Pack(Worker& w, DeepPlan& plan, int attempts, int beam) const
     {
         w.Multi.assign(m_eles.size(), 0);
         w.Dead.assign(m_raws.size(), 0);
@@ -403,12 +681,18 @@ private:
                 preferred = preferred || (!w.Dead[s] && w.SheetCounts[s] > 0 && m_raws[s].Prio == 1);
             int chosen = -1;
             double chosenScore = 0;
+            int open = 0;
+            for (size_t s = 0; s < m_raws.size(); ++s)
+                open += !w.Dead[s] && w.SheetCounts[s] > 0 && (!preferred || m_raws[s].Prio == 1);
+            // With a choice of sheet types, a few fills of each choose the
+            // type, which then gets all its fills.
+            const int trial = open > 1 ? std::max(1, attempts / 4) : attempts;
             for (size_t s = 0; s < m_raws.size(); ++s) {
                 const TD2RRaw& r = m_raws[s];
                 if (w.Dead[s] || w.SheetCounts[s] <= 0 || (preferred && r.Prio != 1))
                     continue;
-                const TD2Layout& lay =
-                    w.Fill.Fill(m_parts, w.Counts.data(), w.Value.data(), r.Length, r.Width, attempts, w.Rng);
+                const TD2Layout& lay = w.Fill.Fill(m_parts, w.Counts.data(), w.Value.data(), r.Length, r.Width, trial,
+                                                   trial < attempts ? 0 : beam, w.Rng);
                 if (lay.Eles.empty()) {
                     w.Dead[s] = 1; // nothing left fits it
                     continue;
@@ -425,6 +709,12 @@ private:
             if (chosen < 0)
                 break;
             const size_t s = size_t(chosen);
+            if (trial < attempts) {
+                const TD2Layout& lay = w.Fill.Fill(m_parts, w.Counts.data(), w.Value.data(), m_raws[s].Length,
+                                                   m_raws[s].Width, attempts, beam, w.Rng);
+                if (lay.EleArea > w.Chosen.EleArea)
+                    w.Chosen = lay;
+            }
             int32_t repeat = w.SheetCounts[s];
             for (const TD2Place& p : w.Chosen.Eles)
                 ++w.Multi[size_t(p.EleIdx)];
@@ -511,7 +801,7 @@ private:
                 pieces += c;
             w.Rng.reseed(rng.next64());
             trial.GeneCount = 0;
-            Pack(w, trial, 48);
+            Pack(w, trial, RepackAttempts, 0);
             int64_t placed = 0;
             int sheets = 0;
             double squaresAfter = 0;
