@@ -20,8 +20,8 @@ constexpr int BeamWidth = 64;
 constexpr int BeamGrowth = 16;
 // Re-packings of the worst sheets per round of the budget, and the fills per
 // sheet of each; they are cheap beside a round and what empties the last sheets.
-constexpr int RepackTries = 80;
-constexpr int RepackAttempts = 48;
+constexpr int RepackTries = 160;
+constexpr int RepackAttempts = 24;
 
 // Fills one sheet: each attempt orders the parts by their value, shaken a
 // little after the first attempt, and fills the free rectangles depth first,
