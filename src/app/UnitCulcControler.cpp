@@ -1,5 +1,7 @@
 #include "app/UnitCulcControler.h"
 
+#include "optimizer/D2Bound.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -79,6 +81,11 @@ TfrmCulcControler::TfrmCulcControler(QWidget* mainWindow, int generations) : QDi
     commands->addWidget(imgCancel);
     bottom->addLayout(commands);
     layout->addLayout(bottom);
+    LabelBound = new QLabel(this);
+    LabelBound->setStyleSheet(u"color: red"_s);
+    LabelBound->setWordWrap(true);
+    LabelBound->hide();
+    layout->addWidget(LabelBound);
 
     connect(Image2, &QToolButton::clicked, this, &TfrmCulcControler::Image2Click);
     connect(imgCancel, &QToolButton::clicked, this, &TfrmCulcControler::imgCancelClick);
@@ -102,7 +109,15 @@ void TfrmCulcControler::ReciveProcess2(int plans)
 void TfrmCulcControler::ReciveProcess(const QString& best)
 {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
-    Label5->setText(best);
+    // The note that the plan reached the bound gets a line of its own: the
+    // measures keep their place and the dialog its width.
+    const qsizetype note = best.indexOf(QString::fromUtf8(BoundReachedText));
+    Label5->setText(note < 0 ? best : best.left(note));
+    if (note >= 0 && LabelBound->isHidden()) {
+        LabelBound->setText(best.mid(note));
+        LabelBound->show();
+        setFixedHeight(sizeHint().height());
+    }
 }
 
 void TfrmCulcControler::ReciveMsg()

@@ -32,6 +32,7 @@ public:
     QProgressBar* ProgressBar2;
     QLabel* Label4;
     QLabel* Label5;
+    QLabel* LabelBound; // shown once the plan reached what no plan can beat
     QToolButton* Image2;
     QToolButton* imgCancel;
     QTimer* Timer1;

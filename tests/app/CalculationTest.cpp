@@ -400,6 +400,18 @@ private slots:
         dialog.ReciveProcess(u"87.53%:4"_s);
         QCOMPARE(dialog.Label5->text(), u"87.53%:4"_s);
         QCOMPARE(dialog.ProgressBar1->value(), 1);
+        QVERIFY(dialog.LabelBound->isHidden());
+        // A plan at the bound: the measures stay, the note comes on its own line, wholly shown.
+        dialog.show();
+        const int width = dialog.width();
+        dialog.ReciveProcess(u"100.00%:1（已达下限，不会更好）"_s);
+        QCOMPARE(dialog.Label5->text(), u"100.00%:1"_s);
+        QVERIFY(dialog.LabelBound->isVisible());
+        QCOMPARE(dialog.LabelBound->text(), u"（已达下限，不会更好）"_s);
+        QCOMPARE(dialog.width(), width);
+        QVERIFY(dialog.LabelBound->geometry().bottom() < dialog.height());
+        QVERIFY(dialog.LabelBound->width() >= dialog.LabelBound->sizeHint().width() ||
+                dialog.LabelBound->heightForWidth(dialog.LabelBound->width()) <= dialog.LabelBound->height());
         QCOMPARE(dialog.windowTitle(), u"计算控制器"_s);
         QCOMPARE(dialog.Image2->cursor().shape(), Qt::PointingHandCursor);
     }
