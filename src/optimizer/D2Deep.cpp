@@ -1,5 +1,6 @@
 #include "optimizer/D2Deep.h"
 
+#include "optimizer/D2Gene.h"
 #include "optimizer/D2Parallel.h"
 
 #include <algorithm>
@@ -895,25 +896,9 @@ private:
         TD2RSchame out;
         out.reserve(size_t(plan.GeneCount));
         for (int k = 0; k < plan.GeneCount; ++k) {
-            const Gene& src = plan.Genes[size_t(k)];
-            const TD2RRaw& r = m_raws[size_t(src.RawIdx)];
-            TD2RGene g;
-            g.RawIdx = src.RawIdx;
-            g.DbID = r.DbID;
-            g.Name = r.Name;
-            g.Price = r.Price;
-            g.Length = r.Length;
-            g.Width = r.Width;
-            g.Count = src.Count;
-            g.EleArea = src.Lay.EleArea;
-            g.MaxBin = src.Lay.MaxBin;
-            g.Rects = src.Lay.Rects;
-            g.Eles.reserve(src.Lay.Eles.size());
-            for (const TD2Place& p : src.Lay.Eles) {
-                const TD2REle& e = m_eles[size_t(p.EleIdx)];
-                g.Eles.push_back({p.EleIdx, e.No, e.Name, e.Demo, p.X, p.Y, p.Length, p.Width});
-            }
-            out.push_back(std::move(g));
+            const Gene& g = plan.Genes[size_t(k)];
+            out.push_back(GeneFor(m_raws[size_t(g.RawIdx)], g.RawIdx, g.Count, g.Lay.EleArea, g.Lay.MaxBin, g.Lay.Eles,
+                                  g.Lay.Rects, m_eles, nullptr));
         }
         return out;
     }

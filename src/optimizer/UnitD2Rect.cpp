@@ -2,12 +2,12 @@
 
 #include "optimizer/D2Bound.h"
 #include "optimizer/D2Deep.h"
+#include "optimizer/D2Gene.h"
+#include "optimizer/D2Parallel.h"
 #include "optimizer/NumText.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 struct TD2Search::Plan {
@@ -247,97 +247,24 @@ TD2RSchame TD2Search::ToSchame(const Plan& plan) const
     TD2RSchame out;
     out.reserve(size_t(plan.GeneCount));
     for (int k = 0; k < plan.GeneCount; ++k) {
-        const Plan::Gene& src = plan.Genes[size_t(k)];
-        const TD2RRaw& r = Raws[size_t(src.RawIdx)];
-        TD2RGene g;
-        g.RawIdx = src.RawIdx;
-        g.DbID = r.DbID;
-        g.Name = r.Name;
-        g.Price = r.Price;
-        g.Length = r.Length;
-        g.Width = r.Width;
-        g.Count = src.Count;
-        g.EleArea = src.EleArea;
-        g.MaxBin = src.MaxBin;
-        g.Rects = src.Rects;
-        g.Eles.reserve(src.Eles.size());
-        for (const TD2Place& p : src.Eles) {
-            const TD2REle& e = Eles[size_t(plan.Order[size_t(p.EleIdx)])];
-            g.Eles.push_back({p.EleIdx, e.No, e.Name, e.Demo, p.X, p.Y, p.Length, p.Width});
-        }
-        out.push_back(std::move(g));
+        const Plan::Gene& g = plan.Genes[size_t(k)];
+        out.push_back(GeneFor(Raws[size_t(g.RawIdx)], g.RawIdx, g.Count, g.EleArea, g.MaxBin, g.Eles, g.Rects, Eles,
+                              &plan.Order));
     }
     return out;
 }
 
 void TD2Search::RunGeneration(std::vector<Plan>& slots, std::vector<Worker>& workers)
 {
-    const int planCount = int(slots.size());
-    const int threads = int(workers.size());
-
-    if (threads <= 1) {
-        for (int i = 0; i < planCount; ++i) {
-            if (Stop.load(std::memory_order_relaxed))
-                break;
-            BuildSchame(workers[0], slots[size_t(i)]);
-            slots[size_t(i)].Built = true;
+    const std::vector<bool> built = RunPlans(
+        int(slots.size()), int(workers.size()), Stop,
+        [&](int i, int w) { BuildSchame(workers[size_t(w)], slots[size_t(i)]); },
+        [&](int n) {
             if (m_progress.PlanBuilt)
-                m_progress.PlanBuilt(i + 1);
-        }
-        return;
-    }
-
-    // Workers take plans in index order; this thread reports each finished
-    // plan, so that the callbacks never run concurrently.
-    std::mutex mutex;
-    std::condition_variable changed;
-    int next = 0;
-    int done = 0;
-    int active = threads;
-    auto work = [&](Worker& w) {
-        for (;;) {
-            int i;
-            {
-                std::lock_guard lock(mutex);
-                if (Stop.load(std::memory_order_relaxed) || next >= planCount)
-                    break;
-                i = next++;
-            }
-            BuildSchame(w, slots[size_t(i)]);
-            std::lock_guard lock(mutex);
-            slots[size_t(i)].Built = true;
-            ++done;
-            changed.notify_one();
-        }
-        std::lock_guard lock(mutex);
-        --active;
-        changed.notify_one();
-    };
-    // jthreads join however this function is left, so no worker outlives the
-    // mutex and the plans it uses.
-    std::vector<std::jthread> pool;
-    pool.reserve(size_t(threads));
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back(work, std::ref(workers[size_t(t)]));
-
-    int reported = 0;
-    for (;;) {
-        int target;
-        bool finished;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return done > reported || active == 0; });
-            target = done;
-            finished = active == 0;
-        }
-        while (reported < target)
-            if (m_progress.PlanBuilt)
-                m_progress.PlanBuilt(++reported);
-            else
-                ++reported;
-        if (finished)
-            break;
-    }
+                m_progress.PlanBuilt(n);
+        });
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i].Built = built[i];
 }
 
 void TD2Search::Search()
