@@ -26,7 +26,8 @@ struct TD2Search::Plan {
     int GeneCount = 0;
 };
 
-struct TD2Search::Worker {
+// Whole cache lines: each thread writes its generator at every draw.
+struct alignas(64) TD2Search::Worker {
     explicit Worker(const TD2RPrm& prm) : Fill(prm) {}
     TD2SheetFill Fill;
     TD2PartTable Parts;
