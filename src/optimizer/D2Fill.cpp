@@ -206,6 +206,16 @@ void TD2SheetFill::SetEntry(int pos)
 
 void TD2SheetFill::BuildIndex()
 {
+    m_linear = m_candCount <= LinearUpTo;
+    m_rootStale = false;
+    if (m_linear) {
+        m_fits.resize(size_t(m_candCount));
+        m_blockMin.resize(size_t((m_candCount + 7) / 8 * 4));
+        for (int b = 0; b * 8 < m_candCount; ++b)
+            SetBlock(b);
+        SetRoot();
+        return;
+    }
     TGroup none;
     std::fill_n(&none.Min[0][0], Fields * 8, std::numeric_limits<float>::infinity());
     size_t groups = std::max<size_t>(1, (size_t(m_candCount) + 7) / 8);
@@ -259,12 +269,49 @@ void TD2SheetFill::Refresh(int pos)
         m_root[f] = Smallest(m_levels[m_levelCount - 1][0].Min[f]);
 }
 
+void TD2SheetFill::SetBlock(int block)
+{
+    double* m = &m_blockMin[size_t(block) * 4];
+    std::fill_n(m, 4, None);
+    for (int p = block * 8; p < std::min(m_candCount, block * 8 + 8); ++p) {
+        const TPos& e = m_pos[size_t(p)];
+        if (e.Live1 == None)
+            continue;
+        const int k = e.Free ? 0 : 2;
+        m[k] = std::min(m[k], e.Live1);
+        m[k + 1] = std::min(m[k + 1], e.Need2);
+    }
+}
+
+// Without the tree, the smallest requirements of the live parts.
+void TD2SheetFill::SetRoot()
+{
+    std::fill_n(m_root, int(Fields), None);
+    for (int p = 0; p < m_candCount; ++p) {
+        const TPos& e = m_pos[size_t(p)];
+        if (e.Live1 == None)
+            continue;
+        double& min1 = m_root[e.Free ? Free1 : Grain1];
+        double& min2 = m_root[e.Free ? Free2 : Grain2];
+        min1 = std::min(min1, e.Live1);
+        min2 = std::min(min2, e.Need2);
+        m_root[Sum] = std::min(m_root[Sum], e.Live1 + e.Need2);
+    }
+}
+
 // A part is taken out (need1 infinite) or put back. Within an attempt the
 // minima above stay as they were: too small is safe, only less selective,
 // and the attempt's end then puts back the entry alone.
 void TD2SheetFill::SetLive(int pos, double need1, bool forGood)
 {
     m_pos[size_t(pos)].Live1 = need1;
+    if (m_linear) {
+        // Minima too small meanwhile are safe.
+        if (forGood)
+            SetBlock(pos / 8);
+        m_rootStale = m_rootStale || forGood;
+        return;
+    }
     const uint64_t bit = uint64_t(1) << (pos % 64);
     if (need1 == None)
         m_liveBits[size_t(pos) / 64] &= ~bit;
@@ -312,6 +359,10 @@ void TD2SheetFill::Start(const TD2PartTable& parts, const int32_t* counts)
 
 const TD2Layout& TD2SheetFill::BestLayout(double sheetLength, double sheetWidth, TD2Random& rng)
 {
+    if (m_rootStale) {
+        SetRoot();
+        m_rootStale = false;
+    }
     m_rng = &rng;
     return Attempt20(sheetLength, sheetWidth);
 }
@@ -609,19 +660,48 @@ int TD2SheetFill::PickEle(double length, double width, int from, bool& turned)
     if (((m_root[Free1] > shorter || m_root[Free2] > longer) && (m_root[Grain1] > length || m_root[Grain2] > width)) ||
         m_root[Sum] > length + width)
         return -1;
+    // Index 0: a part with grain, 1: without.
+    const double room1[2] = {length, shorter};
+    const double room2[2] = {width, longer};
+    const TPos* pos = m_pos.data();
+    const auto fits = [&](int p) { return pos[p].Live1 <= room1[pos[p].Free] && pos[p].Need2 <= room2[pos[p].Free]; };
     // The first that fits, taken nine times in ten, and where the fits begin.
-    const TRoom room{Up(length), Up(width), Up(shorter), Up(longer), Up(length + width)};
-    int p = FirstFit(length, width, room, from);
-    if (p < 0)
-        return -1;
+    int p = from;
+    if (m_linear) {
+        const double* block = m_blockMin.data();
+        const auto first = [&]() {
+            for (int b = p / 8; b * 8 < m_candCount; ++b) {
+                const double* m = block + 4 * b;
+                if ((m[0] > shorter || m[1] > longer) && (m[2] > length || m[3] > width))
+                    continue;
+                for (int q = std::max(p, b * 8); q < std::min(m_candCount, b * 8 + 8); ++q)
+                    if (fits(q))
+                        return q;
+            }
+            return -1;
+        };
+        p = first();
+        if (p < 0)
+            return -1;
+    } else {
+        p = FirstFit(length, width, {Up(length), Up(width), Up(shorter), Up(longer), Up(length + width)}, from);
+        if (p < 0)
+            return -1;
+    }
     m_firstFit = p;
-    if (draw == 0) {
-        // Once in ten: any that fits. Its orientation is decided once it is
-        // taken; deciding it for every fitting part first would change only
-        // the draws.
+    // Once in ten: any that fits. Its orientation is decided once it is
+    // taken; deciding it for every fitting part first would change only the
+    // draws.
+    if (draw == 0 && m_linear) {
+        int found = 0;
+        for (int q = p; q < m_candCount; ++q)
+            if (fits(q))
+                m_fits[size_t(found++)] = q;
+        p = m_fits[size_t(m_rng->draw(found))];
+    } else if (draw == 0) {
         p = NthFit(m_rng->draw(CountFits(length, width, p)), p);
     }
-    turned = Turned(m_pos[size_t(p)], length, width);
+    turned = Turned(pos[p], length, width);
     return p;
 }
 

@@ -111,6 +111,8 @@ private:
         int Count(double room) const;
     };
     static constexpr int Stride = 8;
+    // Up to this many positions a scan by blocks beats the tree and the sets.
+    static constexpr int LinearUpTo = 128;
 
     void Resize(int n);
     void SetNeeds(int pos, int32_t part, bool live);
@@ -126,6 +128,8 @@ private:
     int FirstFit(double length, double width, const TRoom& room, int from) const;
     int CountFits(double length, double width, int from);
     int NthFit(int n, int from) const;
+    void SetRoot();
+    void SetBlock(int block);
     bool Turned(const TPos& e, double length, double width);
 
     double m_blade;
@@ -155,6 +159,12 @@ private:
     std::vector<TGroup> m_levels[MaxLevels];
     int m_levelCount = 1;
     double m_root[Fields] = {}; // the smallest of the top group
+    // Few positions: no tree and no sets, a scan that skips blocks of eight
+    // whose minima (Free1, Free2, Grain1, Grain2) cannot fit.
+    bool m_linear = true;
+    bool m_rootStale = false;
+    std::vector<double> m_blockMin; // four a block
+    std::vector<int32_t> m_fits;    // the fits of a scan
     // For all fits: bit sets over the positions, so that counting the fits
     // and finding the n-th takes no test per part.
     int m_words = 0;
