@@ -28,26 +28,17 @@ struct TD2Search::Plan {
     int GeneCount = 0;
 };
 
-struct TD2Search::Worker {
+// Whole cache lines: each thread writes its generator at every draw.
+struct alignas(64) TD2Search::Worker {
     explicit Worker(const TD2RPrm& prm) : Fill(prm) {}
     TD2SheetFill Fill;
     TD2PartTable Parts;
     IntArr Counts;
     IntArr SheetCounts;
-    IntArr Candidates;
     IntArr Multi;
     std::vector<std::pair<int32_t, int32_t>> SheetList; // (Prio, sheet index)
     TD2Random Rng;
 };
-
-namespace {
-
-bool Usable(double length, double width)
-{
-    return length > 0 && width > 0;
-}
-
-} // namespace
 
 bool TD2Bests::Take(double uti, int32_t layHigh, double bin, double price, uint8_t priCut)
 {
@@ -142,13 +133,9 @@ void TD2Search::BuildSchame(Worker& w, Plan& plan) const
     w.Parts.assign(Eles, plan.Order);
     w.Counts.resize(n);
     w.Multi.assign(n, 0);
-    w.Candidates.clear();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         w.Counts[i] = Eles[size_t(plan.Order[i])].Count;
-        // Parts of no quantity or no size are never cut.
-        if (w.Counts[i] > 0 && Usable(w.Parts.Length[i], w.Parts.Width[i]))
-            w.Candidates.push_back(int32_t(i));
-    }
+    w.Fill.Start(w.Parts, w.Counts.data());
     w.SheetCounts.resize(Raws.size());
     w.SheetList.clear();
     for (size_t s = 0; s < Raws.size(); ++s) {
@@ -158,7 +145,7 @@ void TD2Search::BuildSchame(Worker& w, Plan& plan) const
     w.Rng.reseed(plan.Seed);
     plan.GeneCount = 0;
 
-    while (!w.SheetList.empty() && !w.Candidates.empty()) {
+    while (!w.SheetList.empty() && w.Fill.PartsLeft() > 0) {
         // PickRaw: a preferred sheet while there is one, else any.
         int preferred = 0;
         for (const auto& e : w.SheetList)
@@ -176,8 +163,7 @@ void TD2Search::BuildSchame(Worker& w, Plan& plan) const
             w.SheetList.erase(w.SheetList.begin() + std::ptrdiff_t(pos));
             continue;
         }
-        const TD2Layout& lay = w.Fill.BestLayout(w.Parts, w.Counts.data(), w.Candidates.data(),
-                                                 int(w.Candidates.size()), Raws[s].Length, Raws[s].Width, w.Rng);
+        const TD2Layout& lay = w.Fill.BestLayout(Raws[s].Length, Raws[s].Width, w.Rng);
         if (lay.Eles.empty()) {
             w.SheetList.erase(w.SheetList.begin() + std::ptrdiff_t(pos));
             continue;
@@ -190,7 +176,7 @@ void TD2Search::BuildSchame(Worker& w, Plan& plan) const
         for (const TD2Place& p : lay.Eles) {
             int32_t& m = w.Multi[size_t(p.EleIdx)];
             if (m > 0) {
-                repeat = std::min(repeat, w.Counts[size_t(p.EleIdx)] / m);
+                repeat = std::min(repeat, w.Fill.Left(p.EleIdx) / m);
                 m = 0;
             }
         }
@@ -210,11 +196,7 @@ void TD2Search::BuildSchame(Worker& w, Plan& plan) const
         if (w.SheetCounts[s] <= 0)
             w.SheetList.erase(w.SheetList.begin() + std::ptrdiff_t(pos));
         for (const TD2Place& p : lay.Eles)
-            w.Counts[size_t(p.EleIdx)] -= repeat;
-        w.Candidates.clear();
-        for (size_t i = 0; i < n; ++i)
-            if (w.Counts[i] > 0 && Usable(w.Parts.Length[i], w.Parts.Width[i]))
-                w.Candidates.push_back(int32_t(i));
+            w.Fill.Use(p.EleIdx, repeat);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -242,4 +243,42 @@ TEST(SheetFill, TrimsThatEatTheSheetLeaveAnEmptyLayout)
     const TD2RGene g = Fill({Part(1, 10, 10, 1, 1)}, Sheet(1000, 500), prm);
     EXPECT_TRUE(g.Eles.empty());
     EXPECT_TRUE(g.Rects.empty());
+}
+
+TEST(SheetFill, CandidatesFillAsTheirPartsAloneWould)
+{
+    // Many part types of one to three pieces, so that parts run out within a
+    // fill; the parts left out must make no difference beyond the indices.
+    std::mt19937 gen(7);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    TD2REleArr parts;
+    for (int i = 1; i <= 300; ++i)
+        parts.push_back(Part(i, uni(60, 900), uni(60, 700), uni(1, 3), uni(0, 4) != 0));
+    NormalizeGrain(parts);
+    const struct {
+        const char* what;
+        int step;
+        int tolerance;
+    } cases[] = {{"every other part", 2, 0}, {"every third part", 3, 2}, {"every part", 1, 1}};
+    for (const auto& c : cases) {
+        IntArr candidates;
+        TD2REleArr alone;
+        for (int i = 0; i < int(parts.size()); i += c.step) {
+            candidates.push_back(i);
+            alone.push_back(parts[size_t(i)]);
+        }
+        TD2RPrm prm;
+        prm.Blade = 3;
+        prm.wucha = c.tolerance;
+        for (uint64_t seed = 1; seed <= 5; ++seed) {
+            TD2Random rng1(seed);
+            TD2Random rng2(seed);
+            const TD2RGene fromList = BestLayoutFor(parts, candidates, Sheet(3300, 2440), prm, rng1);
+            TD2RGene fromAlone = BestLayoutFor(alone, AllOf(alone), Sheet(3300, 2440), prm, rng2);
+            ASSERT_GT(fromAlone.Eles.size(), 10u) << c.what;
+            for (TRectEle& e : fromAlone.Eles)
+                e.EleIdx = candidates[size_t(e.EleIdx)];
+            EXPECT_EQ(fromList, fromAlone) << c.what << " seed " << seed;
+        }
+    }
 }

@@ -63,6 +63,51 @@ Job RandomJob(uint32_t seed, bool withTolerance)
     return job;
 }
 
+// The shape of a large workshop job: hundreds of part types of one to three
+// pieces each, so that parts run out within almost every fill, on sheets that
+// take dozens of them.
+Job ManyTypesJob(uint32_t seed)
+{
+    std::mt19937 gen(seed);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    Job job;
+    const int sheetTypes = uni(1, 2);
+    for (int s = 0; s < sheetTypes; ++s) {
+        TD2RRaw r;
+        r.No = s + 1;
+        r.Name = "S" + std::to_string(s + 1);
+        r.Length = uni(2440, 3660);
+        r.Width = uni(1830, 2440);
+        r.Count = uni(5, 40);
+        r.Prio = uni(0, 3) == 0;
+        r.Price = 45.5 + 10 * s;
+        job.Raws.push_back(r);
+    }
+    const int partTypes = uni(300, 700);
+    for (int p = 0; p < partTypes; ++p) {
+        TD2REle e;
+        e.No = p + 1;
+        e.Name = "P" + std::to_string(p + 1);
+        e.Length = uni(60, 900) + (uni(0, 3) == 0 ? 0.5 : 0.0);
+        e.Width = uni(60, 700);
+        e.Count = uni(1, 3);
+        e.NoGrain = uni(0, 4) != 0;
+        job.Eles.push_back(e);
+    }
+    NormalizeGrain(job.Eles);
+    job.Prm.OptTm = 1;
+    job.Prm.Blade = std::vector<double>{0, 3, 4.5}[size_t(uni(0, 2))];
+    job.Prm.PriCut = uint8_t(uni(0, 2));
+    job.Prm.FirCut = uint8_t(uni(0, 2));
+    job.Prm.LayOut = uint8_t(uni(0, 2));
+    job.Prm.EdgL = uni(0, 20);
+    job.Prm.EdgR = uni(0, 20);
+    job.Prm.EdgT = uni(0, 20);
+    job.Prm.EdgB = uni(0, 20);
+    job.Prm.wucha = uni(0, 2) == 0 ? uni(1, 4) : 0;
+    return job;
+}
+
 TD2RSchame Plan(const Job& job, uint64_t seed, int threads)
 {
     TD2Search search(job.Raws, job.Prm, job.Eles);
@@ -155,6 +200,17 @@ TEST(PlanProperties, TheSearchGivesThePlanOfThePlainImplementation)
 {
     for (uint32_t seed = 300; seed < 340; ++seed) {
         const Job job = RandomJob(seed, seed % 3 == 0);
+        TNaiveSearch naive(job.Raws, job.Prm, job.Eles, seed);
+        naive.Search();
+        const TD2RSchame fast = Plan(job, seed, 2);
+        EXPECT_EQ(fast, naive.GetBest()) << "job " << seed;
+    }
+}
+
+TEST(PlanProperties, TheSearchGivesThePlanOfThePlainImplementationForManyTypesOfFewPieces)
+{
+    for (uint32_t seed = 400; seed < 406; ++seed) {
+        const Job job = ManyTypesJob(seed);
         TNaiveSearch naive(job.Raws, job.Prm, job.Eles, seed);
         naive.Search();
         const TD2RSchame fast = Plan(job, seed, 2);
