@@ -99,16 +99,40 @@ public:
         m_ord.resize(n);
 
         double bestLeft = 0;
-        for (int attempt = 0; attempt < attempts; ++attempt) {
+        const auto byKey = [this](int32_t a, int32_t b) {
+            return m_key[size_t(a)] > m_key[size_t(b)] || (m_key[size_t(a)] == m_key[size_t(b)] && a < b);
+        };
+        // Many part types: they are ordered by value once, and each attempt
+        // shakes only the most valuable; the rest rarely come first anyway.
+        const bool many = n > ShakenParts;
+        if (many) {
+            m_base.resize(n);
             for (size_t p = 0; p < n; ++p) {
-                m_left[p] = m_count0[p];
-                m_ord[p] = int32_t(p);
-                // Uniform in [0.75, 1.25) after the first attempt.
-                m_key[p] = attempt == 0 ? m_value[p] : m_value[p] * (0.75 + 0.5 * Unit());
+                m_base[p] = int32_t(p);
+                m_key[p] = m_value[p];
             }
-            std::sort(m_ord.begin(), m_ord.end(), [this](int32_t a, int32_t b) {
-                return m_key[size_t(a)] > m_key[size_t(b)] || (m_key[size_t(a)] == m_key[size_t(b)] && a < b);
-            });
+            std::sort(m_base.begin(), m_base.end(), byKey);
+        }
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            for (size_t p = 0; p < n; ++p)
+                m_left[p] = m_count0[p];
+            if (many) {
+                m_ord = m_base;
+                for (size_t p = 0; p < n; ++p)
+                    m_key[p] = m_value[p];
+                if (attempt > 0) {
+                    for (size_t q = 0; q < ShakenParts; ++q)
+                        m_key[size_t(m_ord[q])] *= 0.75 + 0.5 * Unit();
+                    std::sort(m_ord.begin(), m_ord.begin() + std::ptrdiff_t(ShakenParts), byKey);
+                }
+            } else {
+                for (size_t p = 0; p < n; ++p) {
+                    m_ord[p] = int32_t(p);
+                    // Uniform in [0.75, 1.25) after the first attempt.
+                    m_key[p] = attempt == 0 ? m_value[p] : m_value[p] * (0.75 + 0.5 * Unit());
+                }
+                std::sort(m_ord.begin(), m_ord.end(), byKey);
+            }
             // Smallest requirements per block of the order: a block none of
             // whose parts fits a rectangle is passed over whole. Parts used up
             // later leave the minima low, which only costs a look.
@@ -515,6 +539,8 @@ private:
     std::vector<int32_t> m_left;
     std::vector<double> m_key;
     std::vector<int32_t> m_ord;
+    std::vector<int32_t> m_base; // the parts by value, when there are many
+    static constexpr size_t ShakenParts = 256;
     // Parts a node tries, the most valuable first: enough to rank, and it
     // bounds a node's work on jobs of thousands of part types.
     static constexpr int MaxBeamParts = 16;
