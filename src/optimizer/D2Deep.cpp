@@ -223,21 +223,8 @@ private:
     // the rectangle exactly wins, else chance.
     bool Turned(int pos, double length, double width)
     {
-        if (!m_free[size_t(pos)])
-            return false;
         const size_t i = size_t(m_idx[size_t(pos)]);
-        const double partL = m_parts->Length[i];
-        const double partW = m_parts->Width[i];
-        const bool straight = partL - m_tol <= length && partW - m_tol <= width;
-        const bool across = partW - m_tol <= length && partL - m_tol <= width;
-        if (straight && across) {
-            if (partL == length || partW == width)
-                return false;
-            if (partW == length || partL == width)
-                return true;
-            return m_rng->draw(2) == 1;
-        }
-        return across;
+        return TurnPart(m_parts->Length[i], m_parts->Width[i], m_free[size_t(pos)], m_tol, length, width, *m_rng);
     }
 
     struct Node {
@@ -503,19 +490,7 @@ private:
                 const double byV = std::max(restL * r.Width, std::min(pl, r.Length) * restW);
                 horizontal = byH >= byV;
             }
-            // As in the standard fill: the remainders stay inside the
-            // rectangle, so a part's tolerance overhang never adds up.
-            if (horizontal) {
-                if (r.Width - pw - k > 0)
-                    m_stack.push_back({r.X, r.Y + pw + k, r.Length, r.Width - pw - k});
-                if (r.Length - pl - k > 0)
-                    m_stack.push_back({r.X + pl + k, r.Y, r.Length - pl - k, std::min(pw, r.Width)});
-            } else {
-                if (r.Length - pl - k > 0)
-                    m_stack.push_back({r.X + pl + k, r.Y, r.Length - pl - k, r.Width});
-                if (r.Width - pw - k > 0)
-                    m_stack.push_back({r.X, r.Y + pw + k, std::min(pl, r.Length), r.Width - pw - k});
-            }
+            SplitRect(r, pl, pw, k, horizontal, [this](const TFreeRect& rest) { m_stack.push_back(rest); });
         }
     }
 

@@ -470,23 +470,10 @@ void TD2SheetFill::FillRect(double x, double y, double length, double width)
             horizontal = m_rng->draw(2) == 0;
 
         const double k = m_blade;
-        // A part placed under the tolerance may stick out of its rectangle;
-        // the remainders beside it are still kept inside the rectangle, so
-        // overhangs never add up along a strip or a column.
         // Nothing before the first fit of a rectangle fits the smaller ones
         // cut from it either.
         const int next = m_firstFit;
-        if (horizontal) {
-            if (r.Width - pw - k > 0)
-                push({r.X, r.Y + pw + k, r.Length, r.Width - pw - k}, next);
-            if (r.Length - pl - k > 0)
-                push({r.X + pl + k, r.Y, r.Length - pl - k, std::min(pw, r.Width)}, next);
-        } else {
-            if (r.Length - pl - k > 0)
-                push({r.X + pl + k, r.Y, r.Length - pl - k, r.Width}, next);
-            if (r.Width - pw - k > 0)
-                push({r.X, r.Y + pw + k, std::min(pl, r.Length), r.Width - pw - k}, next);
-        }
+        SplitRect(r, pl, pw, k, horizontal, [&](const TFreeRect& rest) { push(rest, next); });
     }
 }
 
@@ -494,20 +481,7 @@ void TD2SheetFill::FillRect(double x, double y, double length, double width)
 // rectangle exactly, turned when a turned side does, else at random.
 bool TD2SheetFill::Turned(const TPos& e, double length, double width)
 {
-    if (!e.Free)
-        return false;
-    const double partL = e.Length;
-    const double partW = e.Width;
-    const bool straight = partL - m_tol <= length && partW - m_tol <= width;
-    const bool across = partW - m_tol <= length && partL - m_tol <= width;
-    if (straight && across) {
-        if (partL == length || partW == width)
-            return false;
-        if (partW == length || partL == width)
-            return true;
-        return m_rng->draw(2) == 1;
-    }
-    return across;
+    return TurnPart(e.Length, e.Width, e.Free, m_tol, length, width, *m_rng);
 }
 
 // Bit i set: entry i of the group may fit (at the bottom: fits) the room.

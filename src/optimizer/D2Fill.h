@@ -7,6 +7,7 @@
 #include "optimizer/D2Random.h"
 #include "optimizer/D2Records.h"
 
+#include <algorithm>
 #include <vector>
 
 // A placement without its texts: EleIdx indexes the part table of the fill.
@@ -33,6 +34,45 @@ struct TD2Layout {
 };
 
 // The geometry of the part types in the order the search currently uses.
+// Straight or turned, for a part that fits its rectangle: a part with grain
+// never turns; else the way that fits, and when both do, the way a side
+// matches the rectangle exactly, else chance.
+inline bool TurnPart(double partL, double partW, bool free, double tol, double length, double width, TD2Random& rng)
+{
+    if (!free)
+        return false;
+    const bool straight = partL - tol <= length && partW - tol <= width;
+    const bool across = partW - tol <= length && partL - tol <= width;
+    if (straight && across) {
+        if (partL == length || partW == width)
+            return false;
+        if (partW == length || partL == width)
+            return true;
+        return rng.draw(2) == 1;
+    }
+    return across;
+}
+
+// The free rectangles a part placed at r's corner leaves, pushed in the order
+// that fills the first one pushed last. A part placed under the tolerance may
+// stick out of its rectangle; the remainders beside it are still kept inside
+// the rectangle, so overhangs never add up along a strip or a column.
+template <typename Push>
+void SplitRect(const TFreeRect& r, double pl, double pw, double kerf, bool horizontal, Push&& push)
+{
+    if (horizontal) {
+        if (r.Width - pw - kerf > 0)
+            push(TFreeRect{r.X, r.Y + pw + kerf, r.Length, r.Width - pw - kerf});
+        if (r.Length - pl - kerf > 0)
+            push(TFreeRect{r.X + pl + kerf, r.Y, r.Length - pl - kerf, std::min(pw, r.Width)});
+    } else {
+        if (r.Length - pl - kerf > 0)
+            push(TFreeRect{r.X + pl + kerf, r.Y, r.Length - pl - kerf, r.Width});
+        if (r.Width - pw - kerf > 0)
+            push(TFreeRect{r.X, r.Y + pw + kerf, std::min(pl, r.Length), r.Width - pw - kerf});
+    }
+}
+
 struct TD2PartTable {
     std::vector<double> Length;
     std::vector<double> Width;
