@@ -33,7 +33,6 @@ struct TD2Layout {
     }
 };
 
-// The geometry of the part types in the order the search currently uses.
 // Straight or turned, for a part that fits its rectangle: a part with grain
 // never turns; else the way that fits, and when both do, the way a side
 // matches the rectangle exactly, else chance.
@@ -73,6 +72,7 @@ void SplitRect(const TFreeRect& r, double pl, double pw, double kerf, bool horiz
     }
 }
 
+// The geometry of the part types in the order the search currently uses.
 struct TD2PartTable {
     std::vector<double> Length;
     std::vector<double> Width;
