@@ -49,6 +49,9 @@ TD2Bound PlanBound(const TD2RRawArr& raws, const TD2RPrm& given, const TD2REleAr
     std::vector<Room> rooms;
     double areaRatio = std::numeric_limits<double>::infinity(); // raw area per unit of room
     double priceRatio = std::numeric_limits<double>::infinity();
+    // The sheet types a plan can use; "one size" when they are all alike.
+    const TD2RRaw* first = nullptr;
+    size_t firstRoom = 0;
     bool oneSize = true;
     for (const TD2RRaw& s : raws) {
         const Room r{s.Length - prm.EdgL - prm.EdgR + kerf, s.Width - prm.EdgT - prm.EdgB + kerf};
@@ -57,7 +60,11 @@ TD2Bound PlanBound(const TD2RRawArr& raws, const TD2RPrm& given, const TD2REleAr
             continue;
         areaRatio = std::min(areaRatio, s.Length * s.Width / r.Area());
         priceRatio = std::min(priceRatio, s.Length * s.Width * s.Price / 1000000 / r.Area());
-        oneSize = oneSize && s.Length == raws.front().Length && s.Width == raws.front().Width;
+        if (!first) {
+            first = &s;
+            firstRoom = rooms.size() - 1;
+        }
+        oneSize = oneSize && s.Length == first->Length && s.Width == first->Width;
     }
     if (!std::isfinite(areaRatio))
         return bound;
@@ -77,7 +84,7 @@ TD2Bound PlanBound(const TD2RRawArr& raws, const TD2RPrm& given, const TD2REleAr
         pieces += e.Count;
         need += Need(e.Length, tol, kerf) * Need(e.Width, tol, kerf) * e.Count;
         eleArea += e.Length * e.Width * e.Count;
-        if (oneSize && TakesOwnSheet(e, rooms.front(), tol, kerf))
+        if (oneSize && TakesOwnSheet(e, rooms[firstRoom], tol, kerf))
             own += e.Count;
     }
     if (pieces == 0)
@@ -87,15 +94,15 @@ TD2Bound PlanBound(const TD2RRawArr& raws, const TD2RPrm& given, const TD2REleAr
     double rawArea = need * areaRatio;
     double price = need * priceRatio;
     if (oneSize) {
-        const TD2RRaw& s = raws.front();
+        const TD2RRaw& s = *first;
         // A hair of slack keeps rounding from asking for a sheet more.
-        const auto byArea = int64_t(std::ceil(need / rooms.front().Area() - 1e-9));
+        const auto byArea = int64_t(std::ceil(need / rooms[firstRoom].Area() - 1e-9));
         bound.Sheets = std::max<int64_t>({byArea, own, 1});
         rawArea = double(bound.Sheets) * s.Length * s.Width;
         double cheapest = std::numeric_limits<double>::infinity();
-        for (const TD2RRaw& r : raws)
-            if (r.Count > 0)
-                cheapest = std::min(cheapest, r.Price);
+        for (size_t t = 0; t < raws.size(); ++t)
+            if (raws[t].Count > 0 && rooms[t].Length > kerf && rooms[t].Width > kerf)
+                cheapest = std::min(cheapest, raws[t].Price);
         price = double(bound.Sheets) * s.Length * s.Width * cheapest / 1000000;
     }
     bound.Uti = rawArea > 0 ? eleArea / rawArea : 1;

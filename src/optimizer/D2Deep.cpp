@@ -281,11 +281,11 @@ private:
                     const size_t i = size_t(m_idx[size_t(p)]);
                     const double l = m_parts->Length[i];
                     const double w = m_parts->Width[i];
+                    const double value = at.Value + m_value[size_t(p)];
+                    const double area = at.Area + l * w;
                     for (int t = 0; t < (m_free[size_t(p)] ? 2 : 1); ++t) {
                         const double ea = alongX == (t == 0) ? l : w;
                         const double eb = alongX == (t == 0) ? w : l;
-                        const double value = at.Value + m_value[size_t(p)];
-                        const double area = at.Area + l * w;
                         const Cand base{0, value, int32_t(li), p, uint8_t(t), 0};
                         // The glass in front of the child: the strips before,
                         // the stacks before in the strip, the stack to its part.
@@ -585,7 +585,7 @@ public:
                 break;
             for (DeepPlan& plan : plans)
                 plan.Seed = master.next64();
-            // The fills per sheet grow from round to round.
+            // The beam widens from round to round.
             const int beam = BeamWidth + BeamGrowth * round;
             const std::vector<bool> built = RunPlans(
                 int(plans.size()), int(m_workers.size()), *m_run.Stop,
@@ -650,7 +650,6 @@ private:
         w.Rng.reseed(plan.Seed);
         w.Counts.resize(n);
         w.Value.resize(n);
-        w.Multi.assign(n, 0);
         for (size_t i = 0; i < n; ++i) {
             const TD2REle& e = m_eles[i];
             w.Counts[i] = e.Count > 0 && e.Length > 0 && e.Width > 0 ? e.Count : 0;
@@ -660,7 +659,6 @@ private:
             w.Value[i] = e.Length * e.Width * m_corr[i] * shake;
         }
         w.SheetCounts.resize(m_raws.size());
-        w.Dead.assign(m_raws.size(), 0);
         for (size_t s = 0; s < m_raws.size(); ++s)
             w.SheetCounts[s] = m_raws[s].Count;
         plan.GeneCount = 0;

@@ -58,6 +58,8 @@ TEST(Bound, SheetsFollowTheAreaAndThePiecesThatNeedASheetEach)
         // Turned, two fit side by side across: no longer one per sheet.
         {"turning lets them share", {Sheet(200, 100, 9)}, {Part(110, 60, 3), Part(90, 90, 1)}, {}, 2},
         {"one large, the rest small", {Sheet(100, 100, 9)}, {Part(90, 90, 3), Part(10, 10, 5)}, {}, 3},
+        // A type with none left is no other size: the usable ones are all alike.
+        {"a type with none left", {Sheet(300, 300, 0), Sheet(100, 100, 9)}, {Part(60, 60, 3)}, {}, 3},
     };
     for (const auto& c : cases) {
         const TD2Bound b = PlanBound(c.raws, c.prm, c.parts);
