@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -23,6 +24,10 @@ constexpr int BeamGrowth = 16;
 // sheet of each; they are cheap beside a round and what empties the last sheets.
 constexpr int RepackTries = 160;
 constexpr int RepackAttempts = 24;
+// Re-packings tried side by side on the same plan, and how many of the worst
+// sheets they start from.
+constexpr int RepackBatch = 4;
+constexpr int RepackAnchors = 2;
 
 // Fills one sheet: each attempt orders the parts by their value, shaken a
 // little after the first attempt, and fills the free rectangles depth first,
@@ -97,11 +102,9 @@ public:
         m_left.resize(n);
         m_key.resize(n);
         m_ord.resize(n);
+        m_rank.resize(n);
 
         double bestLeft = 0;
-        const auto byKey = [this](int32_t a, int32_t b) {
-            return m_key[size_t(a)] > m_key[size_t(b)] || (m_key[size_t(a)] == m_key[size_t(b)] && a < b);
-        };
         // Many part types: they are ordered by value once, and each attempt
         // shakes only the most valuable; the rest rarely come first anyway.
         const bool many = n > ShakenParts;
@@ -111,7 +114,7 @@ public:
                 m_base[p] = int32_t(p);
                 m_key[p] = m_value[p];
             }
-            std::sort(m_base.begin(), m_base.end(), byKey);
+            SortByKey(m_base.data(), n);
         }
         for (int attempt = 0; attempt < attempts; ++attempt) {
             for (size_t p = 0; p < n; ++p)
@@ -123,7 +126,7 @@ public:
                 if (attempt > 0) {
                     for (size_t q = 0; q < ShakenParts; ++q)
                         m_key[size_t(m_ord[q])] *= 0.75 + 0.5 * Unit();
-                    std::sort(m_ord.begin(), m_ord.begin() + std::ptrdiff_t(ShakenParts), byKey);
+                    SortByKey(m_ord.data(), ShakenParts);
                 }
             } else {
                 for (size_t p = 0; p < n; ++p) {
@@ -131,7 +134,7 @@ public:
                     // Uniform in [0.75, 1.25) after the first attempt.
                     m_key[p] = attempt == 0 ? m_value[p] : m_value[p] * (0.75 + 0.5 * Unit());
                 }
-                std::sort(m_ord.begin(), m_ord.end(), byKey);
+                SortByKey(m_ord.data(), n);
             }
             // Smallest requirements per block of the order: a block none of
             // whose parts fits a rectangle is passed over whole. Parts used up
@@ -141,8 +144,11 @@ public:
             m_blockFree2.assign(blocks, Infinite);
             m_blockGrain1.assign(blocks, Infinite);
             m_blockGrain2.assign(blocks, Infinite);
+            m_blockLeft.assign(blocks, 0);
             for (size_t q = 0; q < n; ++q) {
                 const size_t p = size_t(m_ord[q]);
+                m_rank[p] = int32_t(q);
+                ++m_blockLeft[q / size_t(Block)];
                 std::vector<double>& min1 = m_free[p] ? m_blockFree1 : m_blockGrain1;
                 std::vector<double>& min2 = m_free[p] ? m_blockFree2 : m_blockGrain2;
                 min1[q / size_t(Block)] = std::min(min1[q / size_t(Block)], m_need1[p]);
@@ -189,8 +195,9 @@ private:
         int seen = 0;
         const int n = int(m_ord.size());
         for (int b = 0, q0 = 0; q0 < n && seen < LookAhead; ++b, q0 += Block) {
-            if ((m_blockFree1[size_t(b)] > shorter || m_blockFree2[size_t(b)] > longer) &&
-                (m_blockGrain1[size_t(b)] > length || m_blockGrain2[size_t(b)] > width))
+            if (m_blockLeft[size_t(b)] == 0 ||
+                ((m_blockFree1[size_t(b)] > shorter || m_blockFree2[size_t(b)] > longer) &&
+                 (m_blockGrain1[size_t(b)] > length || m_blockGrain2[size_t(b)] > width)))
                 continue;
             const int q1 = std::min(n, q0 + Block);
             for (int q = q0; q < q1; ++q) {
@@ -217,6 +224,31 @@ private:
         if (first >= 0)
             turned = Turned(first, length, width);
         return first;
+    }
+
+    // Orders parts by m_key, the largest first, ties by position. The keys
+    // go as floats with the position in one integer: sorting those is a
+    // good deal faster than comparing through the keys.
+    void SortByKey(int32_t* parts, size_t count)
+    {
+        m_packed.resize(count);
+        for (size_t q = 0; q < count; ++q) {
+            const float key = float(m_key[size_t(parts[q])]);
+            uint32_t bits;
+            std::memcpy(&bits, &key, sizeof bits);
+            m_packed[q] = uint64_t(~bits) << 32 | uint32_t(parts[q]);
+        }
+        std::sort(m_packed.begin(), m_packed.end());
+        for (size_t q = 0; q < count; ++q)
+            parts[q] = int32_t(uint32_t(m_packed[q]));
+    }
+
+    // One piece of the part is placed; a block whose parts are all used up
+    // is passed over from then on.
+    void Take(int32_t pos)
+    {
+        if (--m_left[size_t(pos)] == 0)
+            --m_blockLeft[size_t(m_rank[size_t(pos)] / Block)];
     }
 
     // Straight or turned as the standard fill decides it: a side that matches
@@ -268,6 +300,7 @@ private:
         size_t best = 0;
         for (;;) {
             m_cands.clear();
+            m_keep = size_t(width);
             for (size_t li = 0; li < m_level.size(); ++li) {
                 const Node& at = m_nodes[size_t(m_level[li])];
                 const int32_t* row = m_rows.data() + li * n;
@@ -306,23 +339,8 @@ private:
             }
             if (m_cands.empty())
                 break;
-            const size_t keep = std::min(m_cands.size(), size_t(width));
-            auto better = [](const Cand& a, const Cand& b) {
-                if (a.Guide != b.Guide)
-                    return a.Guide < b.Guide;
-                if (a.Value != b.Value)
-                    return a.Value > b.Value;
-                if (a.Row != b.Row)
-                    return a.Row < b.Row;
-                if (a.Pos != b.Pos)
-                    return a.Pos < b.Pos;
-                if (a.Turned != b.Turned)
-                    return a.Turned < b.Turned;
-                return a.Ins < b.Ins;
-            };
-            if (keep < m_cands.size())
-                std::nth_element(m_cands.begin(), m_cands.begin() + std::ptrdiff_t(keep), m_cands.end(), better);
-            std::sort(m_cands.begin(), m_cands.begin() + std::ptrdiff_t(keep), better);
+            const size_t keep = m_cands.size();
+            std::sort_heap(m_cands.begin(), m_cands.end(), Better);
             m_nextRows.resize(keep * n);
             m_nextLevel.clear();
             for (size_t j = 0; j < keep; ++j) {
@@ -340,11 +358,35 @@ private:
         PlaceBeam(best, alongX, A, B);
     }
 
+    // The candidates of a depth are kept in a heap whose top is the worst
+    // of them: only those that beat it get in once it is full.
     void AddCandidate(Cand c, uint8_t ins, double front, double area)
     {
         c.Ins = ins;
         c.Guide = (front - area) / c.Value;
-        m_cands.push_back(c);
+        if (m_cands.size() < m_keep) {
+            m_cands.push_back(c);
+            std::push_heap(m_cands.begin(), m_cands.end(), Better);
+        } else if (c.Guide <= m_cands.front().Guide && Better(c, m_cands.front())) {
+            std::pop_heap(m_cands.begin(), m_cands.end(), Better);
+            m_cands.back() = c;
+            std::push_heap(m_cands.begin(), m_cands.end(), Better);
+        }
+    }
+
+    static bool Better(const Cand& a, const Cand& b)
+    {
+        if (a.Guide != b.Guide)
+            return a.Guide < b.Guide;
+        if (a.Value != b.Value)
+            return a.Value > b.Value;
+        if (a.Row != b.Row)
+            return a.Row < b.Row;
+        if (a.Pos != b.Pos)
+            return a.Pos < b.Pos;
+        if (a.Turned != b.Turned)
+            return a.Turned < b.Turned;
+        return a.Ins < b.Ins;
     }
 
     Node Child(int32_t parent, const Cand& c, bool alongX) const
@@ -386,7 +428,7 @@ private:
             m_path.push_back(int32_t(at));
         std::reverse(m_path.begin(), m_path.end());
         for (const int32_t at : m_path)
-            --m_left[size_t(m_nodes[size_t(at)].Pos)];
+            Take(m_nodes[size_t(at)].Pos);
         m_firstPlaced = true;
         m_spare.clear();
         const double k = m_blade;
@@ -470,7 +512,7 @@ private:
             m_firstPlaced = true;
             m_cur.EleArea += partL * partW;
             m_curValue += m_value[size_t(pos)];
-            --m_left[size_t(pos)];
+            Take(pos);
 
             const double k = m_blade;
             bool horizontal;
@@ -515,12 +557,14 @@ private:
     std::vector<double> m_key;
     std::vector<int32_t> m_ord;
     std::vector<int32_t> m_base; // the parts by value, when there are many
+    std::vector<uint64_t> m_packed;
     static constexpr size_t ShakenParts = 256;
     // Parts a node tries, the most valuable first: enough to rank, and it
     // bounds a node's work on jobs of thousands of part types.
     static constexpr int MaxBeamParts = 16;
     std::vector<Node> m_nodes;
     std::vector<Cand> m_cands;
+    size_t m_keep = 0; // the beam's width
     std::vector<int32_t> m_nextLevel;
     std::vector<int32_t> m_level;
     std::vector<int32_t> m_rows; // remaining counts per node of the level
@@ -532,6 +576,8 @@ private:
     std::vector<double> m_blockFree2;
     std::vector<double> m_blockGrain1;
     std::vector<double> m_blockGrain2;
+    std::vector<int32_t> m_blockLeft; // per block: parts not used up
+    std::vector<int32_t> m_rank;      // a part's place in m_ord
     std::vector<TFreeRect> m_stack;
     TD2Layout m_cur;
     TD2Layout m_best;
@@ -558,6 +604,16 @@ struct DeepPlan {
     double Price = 0;
     double Bin = 0;
     int64_t Pieces = 0;
+};
+
+// One re-packing: the sheets it empties, what it made of their pieces.
+struct RepackTry {
+    std::vector<int> Pool;
+    uint64_t Seed = 0;
+    DeepPlan Trial;
+    IntArr Types; // sheets per type before less after
+    bool Success = false;
+    bool Kept = false;
 };
 
 class Search final {
@@ -738,27 +794,32 @@ private:
         }
     }
 
+    // What a sheet costs under the priority: its glass, or its price.
+    double Cost(const TD2RRaw& r) const
+    {
+        return r.Length * r.Width * (m_prm.PriCut == 2 && r.Price > 0 ? r.Price : 1.0);
+    }
+
     static double Used(const Gene& g, const TD2RRaw& r) { return g.Lay.EleArea / (r.Length * r.Width); }
 
     // The worst sheets of the plan and a few others are emptied and their
     // pieces packed again, into fewer sheets if they go, else more tightly
     // (the fuller sheets get fuller, the worst one emptier), which is what
-    // lets a later try empty it.
+    // lets a later try empty it. The tries of a batch start from the same
+    // plan on all threads; those that succeed on sheets no earlier one took
+    // are all kept, so the plan does not depend on the number of threads.
     void Repack(DeepPlan& plan, int tries, TD2Bests& bests, TD2RSchame& best)
     {
-        Worker& w = m_workers.front();
         TD2Random rng(m_run.Seed ^ 0x5851f42d4c957f2dULL);
-        DeepPlan trial;
         DeepPlan next;
         std::vector<int> order;
-        std::vector<int> pool;
-        IntArr typesBefore(m_raws.size());
-        IntArr typesAfter(m_raws.size());
-        for (int t = 0; t < tries && plan.GeneCount > 1; ++t) {
+        std::vector<uint8_t> taken;
+        for (int t = 0; t < tries && plan.GeneCount > 1; t += RepackBatch) {
             if (m_run.Stop->load(std::memory_order_relaxed))
                 break;
-            // The sheets by how well they are used, worst first; the worst
-            // always goes, the others are drawn from the next worst.
+            // The sheets by how well they are used, worst first. Each try
+            // empties one of the worst; the others it draws from the next
+            // worst, or every other try from all.
             order.clear();
             for (int k = 0; k < plan.GeneCount; ++k)
                 order.push_back(k);
@@ -766,79 +827,68 @@ private:
                 return Used(plan.Genes[size_t(a)], m_raws[size_t(plan.Genes[size_t(a)].RawIdx)]) <
                        Used(plan.Genes[size_t(b)], m_raws[size_t(plan.Genes[size_t(b)].RawIdx)]);
             });
-            const int size = std::min(int(order.size()), 2 + rng.draw(3));
-            pool.assign(1, order[0]);
-            const int reach = std::min(int(order.size()) - 1, 2 * size + 2);
-            while (int(pool.size()) < size) {
-                const int k = order[size_t(1 + rng.draw(reach))];
-                if (std::find(pool.begin(), pool.end(), k) == pool.end())
-                    pool.push_back(k);
+            const int count = std::min(RepackBatch, tries - t);
+            for (int j = 0; j < count; ++j) {
+                RepackTry& r = m_tries[size_t(j)];
+                const int anchor = j % std::min(int(order.size()), RepackAnchors);
+                const int size = std::min(int(order.size()), 2 + rng.draw(3));
+                r.Pool.assign(1, order[size_t(anchor)]);
+                const int reach = (t + j) % 2 ? int(order.size()) : std::min(int(order.size()), anchor + 2 * size + 3);
+                while (int(r.Pool.size()) < size) {
+                    const int k = order[size_t(rng.draw(reach))];
+                    if (std::find(r.Pool.begin(), r.Pool.end(), k) == r.Pool.end())
+                        r.Pool.push_back(k);
+                }
+                r.Seed = rng.next64();
             }
-            // One sheet of each pooled layout comes back with its pieces.
-            w.Counts.assign(m_eles.size(), 0);
-            w.Value.resize(m_eles.size());
-            for (size_t i = 0; i < m_eles.size(); ++i)
-                w.Value[i] = m_eles[i].Length * m_eles[i].Width * (0.95 + 0.1 * double(rng.next64() >> 11) * 0x1.0p-53);
-            w.SheetCounts.resize(m_raws.size());
-            for (size_t s = 0; s < m_raws.size(); ++s)
-                w.SheetCounts[s] = m_raws[s].Count;
-            std::fill(typesBefore.begin(), typesBefore.end(), 0);
-            double squaresBefore = 0;
-            for (int k = 0; k < plan.GeneCount; ++k) {
-                const Gene& g = plan.Genes[size_t(k)];
-                const bool pooled = std::find(pool.begin(), pool.end(), k) != pool.end();
-                w.SheetCounts[size_t(g.RawIdx)] -= g.Count - (pooled ? 1 : 0);
-                if (!pooled)
+            const std::vector<bool> built = RunPlans(
+                count, int(m_workers.size()), *m_run.Stop,
+                [&](int j, int w) { TryRepack(m_workers[size_t(w)], plan, m_tries[size_t(j)]); }, [](int) {});
+
+            // The successful tries in order, each on sheets of its own. The
+            // first was packed from the stock the plan leaves; a later one
+            // may not take more sheets of any type than it gives back, or
+            // two could count on the same spare sheet.
+            taken.assign(size_t(plan.GeneCount), 0);
+            bool any = false;
+            for (int j = 0; j < count; ++j) {
+                RepackTry& r = m_tries[size_t(j)];
+                r.Kept = false;
+                if (!built[size_t(j)] || !r.Success)
                     continue;
-                ++typesBefore[size_t(g.RawIdx)];
-                const double u = Used(g, m_raws[size_t(g.RawIdx)]);
-                squaresBefore += u * u;
-                for (const TD2Place& p : g.Lay.Eles)
-                    ++w.Counts[size_t(p.EleIdx)];
+                bool free = true;
+                for (const int k : r.Pool)
+                    free = free && !taken[size_t(k)];
+                for (const int32_t d : r.Types)
+                    free = free && (!any || d >= 0);
+                if (!free)
+                    continue;
+                for (const int k : r.Pool)
+                    taken[size_t(k)] = 1;
+                r.Kept = true;
+                any = true;
             }
-            int64_t pieces = 0;
-            for (int32_t c : w.Counts)
-                pieces += c;
-            w.Rng.reseed(rng.next64());
-            trial.GeneCount = 0;
-            Pack(w, trial, RepackAttempts, 0);
-            int64_t placed = 0;
-            int sheets = 0;
-            double squaresAfter = 0;
-            std::fill(typesAfter.begin(), typesAfter.end(), 0);
-            for (int k = 0; k < trial.GeneCount; ++k) {
-                const Gene& g = trial.Genes[size_t(k)];
-                placed += int64_t(g.Lay.Eles.size()) * g.Count;
-                sheets += g.Count;
-                typesAfter[size_t(g.RawIdx)] += g.Count;
-                const double u = Used(g, m_raws[size_t(g.RawIdx)]);
-                squaresAfter += u * u * g.Count;
-            }
-            if (placed != pieces)
-                continue;
-            const bool fewer = sheets < int(pool.size());
-            const bool tighter = typesAfter == typesBefore && squaresAfter > squaresBefore * (1 + 1e-12);
-            if (!fewer && !tighter)
+            if (!any)
                 continue;
             // The new plan: the layouts not pooled (less the sheet that came
             // back), then the new ones.
             next.GeneCount = 0;
-            auto add = [&next](const Gene& g, int32_t count) {
-                if (count <= 0)
+            auto add = [&next](const Gene& g, int32_t sheets) {
+                if (sheets <= 0)
                     return;
                 if (size_t(next.GeneCount) == next.Genes.size())
                     next.Genes.emplace_back();
                 Gene& to = next.Genes[size_t(next.GeneCount++)];
                 to = g;
-                to.Count = count;
+                to.Count = sheets;
             };
-            for (int k = 0; k < plan.GeneCount; ++k) {
-                const Gene& g = plan.Genes[size_t(k)];
-                const bool pooled = std::find(pool.begin(), pool.end(), k) != pool.end();
-                add(g, g.Count - (pooled ? 1 : 0));
+            for (int k = 0; k < plan.GeneCount; ++k)
+                add(plan.Genes[size_t(k)], plan.Genes[size_t(k)].Count - taken[size_t(k)]);
+            for (int j = 0; j < count; ++j) {
+                const RepackTry& r = m_tries[size_t(j)];
+                for (int k = 0; r.Kept && k < r.Trial.GeneCount; ++k)
+                    add(r.Trial.Genes[size_t(k)], r.Trial.Genes[size_t(k)].Count);
             }
-            for (int k = 0; k < trial.GeneCount; ++k)
-                add(trial.Genes[size_t(k)], trial.Genes[size_t(k)].Count);
             Measure(next);
             std::swap(plan, next);
             if (bests.Take(plan.Uti, plan.GeneCount - 1, plan.Bin, plan.Price, m_prm.PriCut)) {
@@ -846,6 +896,62 @@ private:
                 m_bestPieces = plan.Pieces;
             }
         }
+    }
+
+    // One sheet of each pooled layout comes back with its pieces, which are
+    // packed again from the stock the rest of the plan leaves. It succeeds on
+    // fewer sheets of no more glass, or on the same sheets used more unevenly.
+    void TryRepack(Worker& w, const DeepPlan& plan, RepackTry& r) const
+    {
+        TD2Random rng(r.Seed);
+        w.Counts.assign(m_eles.size(), 0);
+        w.Value.resize(m_eles.size());
+        for (size_t i = 0; i < m_eles.size(); ++i)
+            w.Value[i] = m_eles[i].Length * m_eles[i].Width * (0.95 + 0.1 * double(rng.next64() >> 11) * 0x1.0p-53);
+        w.SheetCounts.resize(m_raws.size());
+        for (size_t s = 0; s < m_raws.size(); ++s)
+            w.SheetCounts[s] = m_raws[s].Count;
+        r.Types.assign(m_raws.size(), 0);
+        double squaresBefore = 0;
+        double costBefore = 0;
+        for (int k = 0; k < plan.GeneCount; ++k) {
+            const Gene& g = plan.Genes[size_t(k)];
+            const bool pooled = std::find(r.Pool.begin(), r.Pool.end(), k) != r.Pool.end();
+            w.SheetCounts[size_t(g.RawIdx)] -= g.Count - (pooled ? 1 : 0);
+            if (!pooled)
+                continue;
+            const TD2RRaw& raw = m_raws[size_t(g.RawIdx)];
+            ++r.Types[size_t(g.RawIdx)];
+            const double u = Used(g, raw);
+            squaresBefore += u * u;
+            costBefore += Cost(raw);
+            for (const TD2Place& p : g.Lay.Eles)
+                ++w.Counts[size_t(p.EleIdx)];
+        }
+        int64_t pieces = 0;
+        for (int32_t c : w.Counts)
+            pieces += c;
+        w.Rng.reseed(rng.next64());
+        r.Trial.GeneCount = 0;
+        Pack(w, r.Trial, RepackAttempts, 0);
+        int64_t placed = 0;
+        double squaresAfter = 0;
+        double costAfter = 0;
+        bool sameTypes = true;
+        for (int k = 0; k < r.Trial.GeneCount; ++k) {
+            const Gene& g = r.Trial.Genes[size_t(k)];
+            const TD2RRaw& raw = m_raws[size_t(g.RawIdx)];
+            placed += int64_t(g.Lay.Eles.size()) * g.Count;
+            r.Types[size_t(g.RawIdx)] -= g.Count;
+            const double u = Used(g, raw);
+            squaresAfter += u * u * g.Count;
+            costAfter += Cost(raw) * g.Count;
+        }
+        for (const int32_t d : r.Types)
+            sameTypes = sameTypes && d == 0;
+        const bool fewer = costAfter < costBefore * (1 - 1e-12);
+        const bool tighter = sameTypes && squaresAfter > squaresBefore * (1 + 1e-12);
+        r.Success = placed == pieces && (fewer || tighter);
     }
 
     void Measure(DeepPlan& plan) const
@@ -909,6 +1015,7 @@ private:
     TD2PartTable m_parts;
     std::vector<double> m_corr;
     std::vector<Worker> m_workers;
+    std::vector<RepackTry> m_tries{size_t(RepackBatch)};
     int64_t m_bestPieces = 0;
     DeepPlan m_bestPlan;
 };

@@ -217,3 +217,4 @@ TEST(PlanProperties, TheSearchGivesThePlanOfThePlainImplementationForManyTypesOf
         EXPECT_EQ(fast, naive.GetBest()) << "job " << seed;
     }
 }
+
