@@ -48,8 +48,21 @@ public:
         m_layOut = prm.LayOut;
     }
 
+    // The parts by value, the largest first, for jobs of many part types:
+    // ordered once per set of values instead of once per sheet. Called
+    // whenever the values given to Fill change, with counts that Fill's
+    // counts never exceed.
+    void SetValues(const double* value, const int32_t* counts, size_t count)
+    {
+        m_byValue.clear();
+        for (size_t i = 0; i < count; ++i)
+            if (counts[i] > 0)
+                m_byValue.push_back(int32_t(i));
+        SortPacked(m_byValue.data(), m_byValue.size(), value);
+    }
+
     // beam: the width of the beam search over three-stage patterns the first
-    // attempts use (0: none).
+    // attempts use (0: none). value: as last given to SetValues.
     const TD2Layout& Fill(const TD2PartTable& parts, const int32_t* counts, const double* value, double sheetLength,
                           double sheetWidth, int attempts, int beam, TD2Random& rng)
     {
@@ -64,17 +77,34 @@ public:
 
         // The parts that are left and fit the trimmed sheet, with their
         // requirements as the standard fill has them.
-        m_idx.clear();
-        m_free.clear();
-        m_need1.clear();
-        m_need2.clear();
-        m_count0.clear();
-        m_value.clear();
         const double shorter = std::min(freeLength, freeWidth);
         const double longer = std::max(freeLength, freeWidth);
-        for (int i = 0; i < parts.size(); ++i) {
-            if (counts[i] <= 0)
-                continue;
+        // With many part types they come in the order by value, which drops
+        // those used up for good: the parts of a sheet are then found in
+        // what is left, not among all.
+        const std::vector<int32_t>* alive = &m_byValue;
+        if (m_byValue.size() > ManyParts) {
+            size_t left = 0;
+            for (const int32_t i : m_byValue)
+                if (counts[i] > 0)
+                    m_byValue[left++] = i;
+            m_byValue.resize(left);
+        } else {
+            m_scan.clear();
+            for (int32_t i = 0; i < parts.size(); ++i)
+                if (counts[i] > 0)
+                    m_scan.push_back(i);
+            alive = &m_scan;
+        }
+        const size_t most = alive->size();
+        m_idx.resize(most);
+        m_free.resize(most);
+        m_need1.resize(most);
+        m_need2.resize(most);
+        m_count0.resize(most);
+        m_value.resize(most);
+        size_t fit = 0;
+        for (const int32_t i : *alive) {
             const double l = parts.Length[size_t(i)];
             const double w = parts.Width[size_t(i)];
             const bool free = parts.NoGrain[size_t(i)] != 0;
@@ -82,13 +112,20 @@ public:
             const double n2 = free ? std::max(l, w) - m_tol : w;
             if (free ? !(n1 <= shorter && n2 <= longer) : !(n1 <= freeLength && n2 <= freeWidth))
                 continue;
-            m_idx.push_back(i);
-            m_free.push_back(free ? 1 : 0);
-            m_need1.push_back(n1);
-            m_need2.push_back(n2);
-            m_count0.push_back(counts[i]);
-            m_value.push_back(value[i]);
+            m_idx[fit] = i;
+            m_free[fit] = free ? 1 : 0;
+            m_need1[fit] = n1;
+            m_need2[fit] = n2;
+            m_count0[fit] = counts[i];
+            m_value[fit] = value[i];
+            ++fit;
         }
+        m_idx.resize(fit);
+        m_free.resize(fit);
+        m_need1.resize(fit);
+        m_need2.resize(fit);
+        m_count0.resize(fit);
+        m_value.resize(fit);
         const size_t n = m_idx.size();
         if (n == 0)
             return m_best;
@@ -105,28 +142,36 @@ public:
         m_rank.resize(n);
 
         double bestLeft = 0;
-        // Many part types: they are ordered by value once, and each attempt
-        // shakes only the most valuable; the rest rarely come first anyway.
-        const bool many = n > ShakenParts;
+        // Many part types: they keep the order by value but for the most
+        // valuable, which each attempt shakes; the rest rarely come first
+        // anyway. What lies beyond those is set up once per sheet.
+        const bool many = n > ManyParts;
+        const size_t shaken = many ? ShakenParts : n;
+        const size_t blocks = (n + size_t(Block) - 1) / size_t(Block);
         if (many) {
+            // Many parts fit only when many are left: they came by value.
             m_base.resize(n);
-            for (size_t p = 0; p < n; ++p) {
-                m_base[p] = int32_t(p);
-                m_key[p] = m_value[p];
-            }
-            SortByKey(m_base.data(), n);
-        }
-        for (int attempt = 0; attempt < attempts; ++attempt) {
             for (size_t p = 0; p < n; ++p)
-                m_left[p] = m_count0[p];
+                m_base[p] = int32_t(p);
+            m_ord = m_base;
+            for (size_t p = 0; p < n; ++p)
+                m_key[p] = m_value[p];
+            BlockMinima(0, n);
+        }
+        m_left.assign(m_count0.begin(), m_count0.end());
+        m_touched.clear();
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            for (const int32_t p : m_touched)
+                m_left[size_t(p)] = m_count0[size_t(p)];
+            m_touched.clear();
             if (many) {
-                m_ord = m_base;
-                for (size_t p = 0; p < n; ++p)
-                    m_key[p] = m_value[p];
                 if (attempt > 0) {
-                    for (size_t q = 0; q < ShakenParts; ++q)
-                        m_key[size_t(m_ord[q])] *= 0.75 + 0.5 * Unit();
+                    for (size_t q = 0; q < ShakenParts; ++q) {
+                        m_ord[q] = m_base[q];
+                        m_key[size_t(m_ord[q])] = m_value[size_t(m_ord[q])] * (0.75 + 0.5 * Unit());
+                    }
                     SortByKey(m_ord.data(), ShakenParts);
+                    BlockMinima(0, ShakenParts);
                 }
             } else {
                 for (size_t p = 0; p < n; ++p) {
@@ -135,25 +180,12 @@ public:
                     m_key[p] = attempt == 0 ? m_value[p] : m_value[p] * (0.75 + 0.5 * Unit());
                 }
                 SortByKey(m_ord.data(), n);
+                BlockMinima(0, n);
             }
-            // Smallest requirements per block of the order: a block none of
-            // whose parts fits a rectangle is passed over whole. Parts used up
-            // later leave the minima low, which only costs a look.
-            const size_t blocks = (n + size_t(Block) - 1) / size_t(Block);
-            m_blockFree1.assign(blocks, Infinite);
-            m_blockFree2.assign(blocks, Infinite);
-            m_blockGrain1.assign(blocks, Infinite);
-            m_blockGrain2.assign(blocks, Infinite);
-            m_blockLeft.assign(blocks, 0);
-            for (size_t q = 0; q < n; ++q) {
-                const size_t p = size_t(m_ord[q]);
-                m_rank[p] = int32_t(q);
-                ++m_blockLeft[q / size_t(Block)];
-                std::vector<double>& min1 = m_free[p] ? m_blockFree1 : m_blockGrain1;
-                std::vector<double>& min2 = m_free[p] ? m_blockFree2 : m_blockGrain2;
-                min1[q / size_t(Block)] = std::min(min1[q / size_t(Block)], m_need1[p]);
-                min2[q / size_t(Block)] = std::min(min2[q / size_t(Block)], m_need2[p]);
-            }
+            m_blockLeft.resize(blocks);
+            for (size_t b = 0; b < blocks; ++b)
+                m_blockLeft[b] = int32_t(std::min(size_t(Block), n - b * size_t(Block)));
+            m_rowParts = shaken;
             m_cur.clear();
             m_curValue = 0;
             m_firstPlaced = false;
@@ -226,27 +258,56 @@ private:
         return first;
     }
 
-    // Orders parts by m_key, the largest first, ties by position. The keys
-    // go as floats with the position in one integer: sorting those is a
-    // good deal faster than comparing through the keys.
-    void SortByKey(int32_t* parts, size_t count)
+    // Orders parts by m_key, the largest first, ties by position.
+    void SortByKey(int32_t* parts, size_t count) { SortPacked(parts, count, m_key.data()); }
+
+    // Orders items by key, the largest first, ties by number. The keys go
+    // as floats with the number in one integer: sorting those is a good
+    // deal faster than comparing through the keys.
+    void SortPacked(int32_t* items, size_t count, const double* key)
     {
         m_packed.resize(count);
         for (size_t q = 0; q < count; ++q) {
-            const float key = float(m_key[size_t(parts[q])]);
+            const float k = float(key[size_t(items[q])]);
             uint32_t bits;
-            std::memcpy(&bits, &key, sizeof bits);
-            m_packed[q] = uint64_t(~bits) << 32 | uint32_t(parts[q]);
+            std::memcpy(&bits, &k, sizeof bits);
+            m_packed[q] = uint64_t(~bits) << 32 | uint32_t(items[q]);
         }
         std::sort(m_packed.begin(), m_packed.end());
         for (size_t q = 0; q < count; ++q)
-            parts[q] = int32_t(uint32_t(m_packed[q]));
+            items[q] = int32_t(uint32_t(m_packed[q]));
+    }
+
+    // Smallest requirements per block of the order from `from` to `to` (whole
+    // blocks): a block none of whose parts fits a rectangle is passed over
+    // whole. Parts used up later leave the minima low, which only costs a
+    // look.
+    void BlockMinima(size_t from, size_t to)
+    {
+        const size_t blocks = (m_ord.size() + size_t(Block) - 1) / size_t(Block);
+        m_blockFree1.resize(blocks);
+        m_blockFree2.resize(blocks);
+        m_blockGrain1.resize(blocks);
+        m_blockGrain2.resize(blocks);
+        for (size_t b = from / size_t(Block); b < (to + size_t(Block) - 1) / size_t(Block); ++b)
+            m_blockFree1[b] = m_blockFree2[b] = m_blockGrain1[b] = m_blockGrain2[b] = Infinite;
+        for (size_t q = from; q < to; ++q) {
+            const size_t p = size_t(m_ord[q]);
+            const size_t b = q / size_t(Block);
+            m_rank[p] = int32_t(q);
+            double& min1 = m_free[p] ? m_blockFree1[b] : m_blockGrain1[b];
+            double& min2 = m_free[p] ? m_blockFree2[b] : m_blockGrain2[b];
+            min1 = std::min(min1, m_need1[p]);
+            min2 = std::min(min2, m_need2[p]);
+        }
     }
 
     // One piece of the part is placed; a block whose parts are all used up
     // is passed over from then on.
     void Take(int32_t pos)
     {
+        if (m_left[size_t(pos)] == m_count0[size_t(pos)])
+            m_touched.push_back(pos);
         if (--m_left[size_t(pos)] == 0)
             --m_blockLeft[size_t(m_rank[size_t(pos)] / Block)];
     }
@@ -292,11 +353,15 @@ private:
         const double k = m_blade;
         const double A = alongX ? freeLength : freeWidth;
         const double B = alongX ? freeWidth : freeLength;
-        const size_t n = m_idx.size();
+        // The counts left at a node, by place in the order: of the parts a
+        // node may try only.
+        const size_t n = m_rowParts;
         m_nodes.clear();
         m_nodes.push_back(Node{});
         m_level.assign(1, 0);
-        m_rows.assign(m_count0.begin(), m_count0.end());
+        m_rows.resize(n);
+        for (size_t q = 0; q < n; ++q)
+            m_rows[q] = m_count0[size_t(m_ord[q])];
         size_t best = 0;
         for (;;) {
             m_cands.clear();
@@ -306,8 +371,9 @@ private:
                 const int32_t* row = m_rows.data() + li * n;
                 const bool empty = at.Pos < 0;
                 int tried = 0;
-                for (const int32_t p : m_ord) {
-                    if (row[p] == 0)
+                for (size_t q = 0; q < n; ++q) {
+                    const int32_t p = m_ord[q];
+                    if (row[q] == 0)
                         continue;
                     if (++tried > MaxBeamParts)
                         break;
@@ -346,7 +412,7 @@ private:
             for (size_t j = 0; j < keep; ++j) {
                 const Cand& c = m_cands[j];
                 std::copy_n(m_rows.data() + size_t(c.Row) * n, n, m_nextRows.data() + j * n);
-                --m_nextRows[j * n + size_t(c.Pos)];
+                --m_nextRows[j * n + size_t(m_rank[size_t(c.Pos)])];
                 m_nextLevel.push_back(int32_t(m_nodes.size()));
                 m_nodes.push_back(Child(m_level[size_t(c.Row)], c, alongX));
                 if (c.Value > m_nodes[best].Value)
@@ -558,7 +624,14 @@ private:
     std::vector<int32_t> m_ord;
     std::vector<int32_t> m_base; // the parts by value, when there are many
     std::vector<uint64_t> m_packed;
-    static constexpr size_t ShakenParts = 256;
+    std::vector<int32_t> m_byValue; // all parts by value, from SetValues
+    std::vector<int32_t> m_scan;    // the parts left, when few types
+    std::vector<int32_t> m_touched; // positions taken from by this attempt
+    size_t m_rowParts = 0;          // the parts of the order a beam node may try
+    // More part types than ManyParts on a sheet: only the ShakenParts most
+    // valuable are shaken, and beam nodes try only those.
+    static constexpr size_t ManyParts = 256;
+    static constexpr size_t ShakenParts = 64;
     // Parts a node tries, the most valuable first: enough to rank, and it
     // bounds a node's work on jobs of thousands of part types.
     static constexpr int MaxBeamParts = 16;
@@ -714,6 +787,7 @@ private:
             const double shake = index == 0 ? 1 : 0.9 + 0.2 * double(w.Rng.next64() >> 11) * 0x1.0p-53;
             w.Value[i] = e.Length * e.Width * m_corr[i] * shake;
         }
+        w.Fill.SetValues(w.Value.data(), w.Counts.data(), n);
         w.SheetCounts.resize(m_raws.size());
         for (size_t s = 0; s < m_raws.size(); ++s)
             w.SheetCounts[s] = m_raws[s].Count;
@@ -931,6 +1005,7 @@ private:
         int64_t pieces = 0;
         for (int32_t c : w.Counts)
             pieces += c;
+        w.Fill.SetValues(w.Value.data(), w.Counts.data(), m_eles.size());
         w.Rng.reseed(rng.next64());
         r.Trial.GeneCount = 0;
         Pack(w, r.Trial, RepackAttempts, 0);

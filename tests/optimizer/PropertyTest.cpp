@@ -218,3 +218,18 @@ TEST(PlanProperties, TheSearchGivesThePlanOfThePlainImplementationForManyTypesOf
     }
 }
 
+
+// The deep search orders the parts of such jobs once per plan and shakes only
+// the most valuable: its plans stay sound and do not depend on the threads.
+TEST(PlanProperties, DeepPlansForManyTypesOfFewPiecesAreSound)
+{
+    CutTally tally;
+    for (uint32_t seed = 420; seed < 424; ++seed) {
+        Job job = ManyTypesJob(seed);
+        job.Prm.Search = 1;
+        const TD2RSchame plan = Plan(job, seed, 2);
+        EXPECT_EQ(CheckPlan(plan, job.Raws, job.Eles, job.Prm), "") << "job " << seed;
+        ExpectCutSequences(plan, job.Prm, "job " + std::to_string(seed), tally);
+        EXPECT_EQ(Plan(job, seed, 1), plan) << "job " << seed;
+    }
+}
