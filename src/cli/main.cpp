@@ -47,7 +47,7 @@ const char* const Usage = "usage: kavo optimize IN.FBL -o OUT.FBL [--generations
                           "                     [--priority utilization|layouts|price] [--search standard|deep]\n"
                           "       kavo summary FILE.FBL [--json]\n"
                           "       kavo export FILE.FBL --remnants|--uncut|--cut-list -o OUT.xls|OUT.xlsx\n"
-                          "       kavo report FILE.FBL -o OUT.xls|OUT.xlsx|OUT.pdf\n"
+                          "       kavo report FILE.FBL -o OUT.xls|OUT.xlsx|OUT.pdf [--cut-order]\n"
                           "       kavo import-parts IN.FBL SHEET.xlsx|.xls|.csv -o OUT.FBL [--header]\n"
                           "                         [--roles name,remark,length,width,qty,grain]\n"
                           "       kavo labels FILE.FBL [--template NAME] [--source layouts|parts|remnants] -o OUT.pdf\n"
@@ -342,14 +342,18 @@ int Export(const QStringList& args)
 }
 
 // The layout report as a workbook (.xls, .xlsx), or the printed document
-// of the plan, a page per layout, as a PDF file.
+// of the plan, a page per layout, as a PDF file; --cut-order numbers the
+// cuts on the drawings as the window's switch does.
 int Report(const QStringList& args)
 {
     QString in, out;
+    TShowSet show;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-o"_s) {
             out = OptionValue(args, i, u"report"_s);
+        } else if (a == u"--cut-order"_s) {
+            show.ShowCut = 1;
         } else if (a.startsWith(u'-') || !in.isEmpty()) {
             Fail(u"report: unexpected argument "_s + a);
         } else {
@@ -367,11 +371,11 @@ int Report(const QStringList& args)
     const TD2Rslt r = TD2Result::BuildRslt(p.Plan, p.Prm, p.Parts);
     QString error;
     if (pdf) {
-        if (!SaveWhole(out, TLayoutDocument::Pdf(p.Plan, r, TShowSet{}, p.Prm), &error))
+        if (!SaveWhole(out, TLayoutDocument::Pdf(p.Plan, r, show, p.Prm), &error))
             Fail(error);
         return 0;
     }
-    auto pictures = LayoutReport::Pictures(p.Plan, r, TShowSet{}, p.Prm);
+    auto pictures = LayoutReport::Pictures(p.Plan, r, show, p.Prm);
     const std::optional<TSheet> sheet = LayoutReport::Sheet(SummaryRows(r, false), std::move(*pictures));
     if (!sheet || !WriteSheetFile(out, *sheet, &error))
         Fail(error);

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -311,6 +313,42 @@ TEST_F(KavoTool, ReportWritesAPageForEveryLayout)
         EXPECT_EQ(refused.Err.count('\n'), 1) << refused.Err.constData();
     }
     EXPECT_FALSE(QFile::exists(Path(u"x.pdf"_s)));
+}
+
+// --cut-order numbers every cut of every layout on the printed pages: as
+// another program reads the PDF, exactly the digits of 1 to the layout's
+// "切割次数" are added to each page, and nothing else.
+TEST_F(KavoTool, ReportNumbersTheCutsWhenAsked)
+{
+    const QString in = Path(u"in.FBL"_s);
+    const QString planned = Path(u"planned.FBL"_s);
+    Write(u"in.FBL"_s, Job());
+    ASSERT_EQ(Kavo({u"optimize"_s, in, u"-o"_s, planned, u"--seed"_s, u"3"_s}).Status, 0);
+    const auto pageTexts = [&](const QStringList& extra) {
+        const QString pdf = Path(u"cuts.pdf"_s);
+        const Result r = Kavo(QStringList{u"report"_s, planned, u"-o"_s, pdf} + extra);
+        EXPECT_EQ(r.Status, 0) << r.Err.constData();
+        QProcess text;
+        text.start(u"pdftotext"_s, {pdf, u"-"_s});
+        EXPECT_TRUE(text.waitForFinished());
+        return QString::fromUtf8(text.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    };
+    const auto digits = [](const QString& t) {
+        return std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    };
+    const QStringList plain = pageTexts({});
+    const QStringList numbered = pageTexts({u"--cut-order"_s});
+    ASSERT_EQ(plain.size(), numbered.size());
+    ASSERT_FALSE(plain.isEmpty());
+    for (qsizetype page = 0; page < plain.size(); ++page) {
+        const QRegularExpressionMatch cuts = QRegularExpression(u"切割次数：(\\d+)"_s).match(plain[page]);
+        ASSERT_TRUE(cuts.hasMatch()) << plain[page].toStdString();
+        qsizetype expected = 0;
+        for (int i = 1; i <= cuts.captured(1).toInt(); ++i)
+            expected += QString::number(i).size();
+        EXPECT_GT(expected, 0);
+        EXPECT_EQ(digits(numbered[page]) - digits(plain[page]), expected) << "page " << page + 1;
+    }
 }
 
 // A spreadsheet's parts in place of the project's: by the header's names or
