@@ -406,7 +406,7 @@ private:
             if (m_cands.empty())
                 break;
             const size_t keep = m_cands.size();
-            std::sort_heap(m_cands.begin(), m_cands.end(), Better);
+            std::sort_heap(m_cands.begin(), m_cands.end(), Better{});
             m_nextRows.resize(keep * n);
             m_nextLevel.clear();
             for (size_t j = 0; j < keep; ++j) {
@@ -432,28 +432,47 @@ private:
         c.Guide = (front - area) / c.Value;
         if (m_cands.size() < m_keep) {
             m_cands.push_back(c);
-            std::push_heap(m_cands.begin(), m_cands.end(), Better);
-        } else if (c.Guide <= m_cands.front().Guide && Better(c, m_cands.front())) {
-            std::pop_heap(m_cands.begin(), m_cands.end(), Better);
-            m_cands.back() = c;
-            std::push_heap(m_cands.begin(), m_cands.end(), Better);
+            std::push_heap(m_cands.begin(), m_cands.end(), Better{});
+            return;
         }
+        if (c.Guide > m_cands.front().Guide || !Better{}(c, m_cands.front()))
+            return;
+        // The worst goes: the new one sinks from the top to its place.
+        const Better better;
+        const size_t size = m_cands.size();
+        size_t at = 0;
+        for (;;) {
+            size_t child = 2 * at + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && better(m_cands[child], m_cands[child + 1]))
+                ++child;
+            if (!better(c, m_cands[child]))
+                break;
+            m_cands[at] = m_cands[child];
+            at = child;
+        }
+        m_cands[at] = c;
     }
 
-    static bool Better(const Cand& a, const Cand& b)
-    {
-        if (a.Guide != b.Guide)
-            return a.Guide < b.Guide;
-        if (a.Value != b.Value)
-            return a.Value > b.Value;
-        if (a.Row != b.Row)
-            return a.Row < b.Row;
-        if (a.Pos != b.Pos)
-            return a.Pos < b.Pos;
-        if (a.Turned != b.Turned)
-            return a.Turned < b.Turned;
-        return a.Ins < b.Ins;
-    }
+    // a ranks before b: less waste per value, then more value; the rest
+    // only makes the order total.
+    struct Better {
+        bool operator()(const Cand& a, const Cand& b) const
+        {
+            if (a.Guide != b.Guide)
+                return a.Guide < b.Guide;
+            if (a.Value != b.Value)
+                return a.Value > b.Value;
+            if (a.Row != b.Row)
+                return a.Row < b.Row;
+            if (a.Pos != b.Pos)
+                return a.Pos < b.Pos;
+            if (a.Turned != b.Turned)
+                return a.Turned < b.Turned;
+            return a.Ins < b.Ins;
+        }
+    };
 
     Node Child(int32_t parent, const Cand& c, bool alongX) const
     {
