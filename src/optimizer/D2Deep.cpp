@@ -271,6 +271,8 @@ private:
             const float k = float(key[size_t(items[q])]);
             uint32_t bits;
             std::memcpy(&bits, &k, sizeof bits);
+            // Bits that order as the floats do, then turned for largest first.
+            bits ^= (bits >> 31) != 0 ? 0xFFFFFFFFu : 0x80000000u;
             m_packed[q] = uint64_t(~bits) << 32 | uint32_t(items[q]);
         }
         std::sort(m_packed.begin(), m_packed.end());
@@ -664,6 +666,7 @@ private:
     std::vector<int32_t> m_path;
     std::vector<TFreeRect> m_spare;
     static constexpr int Block = 8;
+    static_assert(ShakenParts % size_t(Block) == 0 && ShakenParts < ManyParts, "the shaken parts are whole blocks");
     std::vector<double> m_blockFree1; // per block of m_ord: smallest requirements
     std::vector<double> m_blockFree2;
     std::vector<double> m_blockGrain1;
@@ -806,7 +809,6 @@ private:
             const double shake = index == 0 ? 1 : 0.9 + 0.2 * double(w.Rng.next64() >> 11) * 0x1.0p-53;
             w.Value[i] = e.Length * e.Width * m_corr[i] * shake;
         }
-        w.Fill.SetValues(w.Value.data(), w.Counts.data(), n);
         w.SheetCounts.resize(m_raws.size());
         for (size_t s = 0; s < m_raws.size(); ++s)
             w.SheetCounts[s] = m_raws[s].Count;
@@ -816,9 +818,10 @@ private:
     }
 
     // Sheets one after the other for the pieces in w.Counts, from the sheets
-    // in w.SheetCounts, appended to the plan.
+    // in w.SheetCounts, appended to the plan, by the values in w.Value.
     void Pack(Worker& w, DeepPlan& plan, int attempts, int beam) const
     {
+        w.Fill.SetValues(w.Value.data(), w.Counts.data(), m_eles.size());
         w.Multi.assign(m_eles.size(), 0);
         w.Dead.assign(m_raws.size(), 0);
         int64_t pieces = 0;
@@ -887,20 +890,16 @@ private:
         }
     }
 
-    // What a sheet costs under the priority: its glass, or its price.
-    double Cost(const TD2RRaw& r) const
-    {
-        return r.Length * r.Width * (m_prm.PriCut == 2 && r.Price > 0 ? r.Price : 1.0);
-    }
-
     static double Used(const Gene& g, const TD2RRaw& r) { return g.Lay.EleArea / (r.Length * r.Width); }
 
     // The worst sheets of the plan and a few others are emptied and their
-    // pieces packed again, into fewer sheets if they go, else more tightly
-    // (the fuller sheets get fuller, the worst one emptier), which is what
-    // lets a later try empty it. The tries of a batch start from the same
-    // plan on all threads; those that succeed on sheets no earlier one took
-    // are all kept, so the plan does not depend on the number of threads.
+    // pieces packed again, onto sheets that cost less if they go, else more
+    // tightly (the fuller sheets get fuller, the worst one emptier), which is
+    // what lets a later try empty it. The tries of a batch start from the
+    // same plan on all threads; a success is kept when no try kept before it
+    // took its sheets and, after the first, when it takes no more sheets of
+    // any type than it gives back. So the plan does not depend on the number
+    // of threads.
     void Repack(DeepPlan& plan, int tries, TD2Bests& bests, TD2RSchame& best)
     {
         TD2Random rng(m_run.Seed ^ 0x5851f42d4c957f2dULL);
@@ -993,7 +992,9 @@ private:
 
     // One sheet of each pooled layout comes back with its pieces, which are
     // packed again from the stock the rest of the plan leaves. It succeeds on
-    // fewer sheets of no more glass, or on the same sheets used more unevenly.
+    // sheets that cost less (less money under the price priority, else less
+    // glass; at the same price less glass), or on the same sheets used more
+    // unevenly.
     void TryRepack(Worker& w, const DeepPlan& plan, RepackTry& r) const
     {
         TD2Random rng(r.Seed);
@@ -1006,7 +1007,8 @@ private:
             w.SheetCounts[s] = m_raws[s].Count;
         r.Types.assign(m_raws.size(), 0);
         double squaresBefore = 0;
-        double costBefore = 0;
+        double areaBefore = 0;
+        double priceBefore = 0;
         for (int k = 0; k < plan.GeneCount; ++k) {
             const Gene& g = plan.Genes[size_t(k)];
             const bool pooled = std::find(r.Pool.begin(), r.Pool.end(), k) != r.Pool.end();
@@ -1017,20 +1019,21 @@ private:
             ++r.Types[size_t(g.RawIdx)];
             const double u = Used(g, raw);
             squaresBefore += u * u;
-            costBefore += Cost(raw);
+            areaBefore += raw.Length * raw.Width;
+            priceBefore += raw.Length * raw.Width * raw.Price;
             for (const TD2Place& p : g.Lay.Eles)
                 ++w.Counts[size_t(p.EleIdx)];
         }
         int64_t pieces = 0;
         for (int32_t c : w.Counts)
             pieces += c;
-        w.Fill.SetValues(w.Value.data(), w.Counts.data(), m_eles.size());
         w.Rng.reseed(rng.next64());
         r.Trial.GeneCount = 0;
         Pack(w, r.Trial, RepackAttempts, 0);
         int64_t placed = 0;
         double squaresAfter = 0;
-        double costAfter = 0;
+        double areaAfter = 0;
+        double priceAfter = 0;
         bool sameTypes = true;
         for (int k = 0; k < r.Trial.GeneCount; ++k) {
             const Gene& g = r.Trial.Genes[size_t(k)];
@@ -1039,11 +1042,16 @@ private:
             r.Types[size_t(g.RawIdx)] -= g.Count;
             const double u = Used(g, raw);
             squaresAfter += u * u * g.Count;
-            costAfter += Cost(raw) * g.Count;
+            areaAfter += raw.Length * raw.Width * g.Count;
+            priceAfter += raw.Length * raw.Width * raw.Price * g.Count;
         }
         for (const int32_t d : r.Types)
             sameTypes = sameTypes && d == 0;
-        const bool fewer = costAfter < costBefore * (1 - 1e-12);
+        const auto less = [](double after, double before) { return after < before * (1 - 1e-12); };
+        const bool samePrice = !less(priceAfter, priceBefore) && !less(priceBefore, priceAfter);
+        const bool fewer = m_prm.PriCut == 2
+                               ? less(priceAfter, priceBefore) || (samePrice && less(areaAfter, areaBefore))
+                               : less(areaAfter, areaBefore);
         const bool tighter = sameTypes && squaresAfter > squaresBefore * (1 + 1e-12);
         r.Success = placed == pieces && (fewer || tighter);
     }

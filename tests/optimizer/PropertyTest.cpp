@@ -221,15 +221,24 @@ TEST(PlanProperties, TheSearchGivesThePlanOfThePlainImplementationForManyTypesOf
 
 // The deep search orders the parts of such jobs once per plan and shakes only
 // the most valuable: its plans stay sound and do not depend on the threads.
+// Every other job has stock to spare and a free layout, so that the beam and
+// the re-packing run on sheets of hundreds of part types too.
 TEST(PlanProperties, DeepPlansForManyTypesOfFewPiecesAreSound)
 {
     CutTally tally;
     for (uint32_t seed = 420; seed < 424; ++seed) {
         Job job = ManyTypesJob(seed);
         job.Prm.Search = 1;
+        if (seed % 2) {
+            job.Prm.LayOut = 0;
+            job.Prm.PriCut = 0;
+            for (TD2RRaw& r : job.Raws)
+                r.Count = 300;
+        }
         const TD2RSchame plan = Plan(job, seed, 2);
         EXPECT_EQ(CheckPlan(plan, job.Raws, job.Eles, job.Prm), "") << "job " << seed;
         ExpectCutSequences(plan, job.Prm, "job " + std::to_string(seed), tally);
         EXPECT_EQ(Plan(job, seed, 1), plan) << "job " << seed;
+        EXPECT_EQ(Plan(job, seed, 5), plan) << "job " << seed;
     }
 }
