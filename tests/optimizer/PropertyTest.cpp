@@ -218,7 +218,6 @@ TEST(PlanProperties, TheSearchGivesThePlanOfThePlainImplementationForManyTypesOf
     }
 }
 
-
 // The deep search orders the parts of such jobs once per plan and shakes only
 // the most valuable: its plans stay sound and do not depend on the threads.
 // Every other job has stock to spare and a free layout, so that the beam and
