@@ -239,22 +239,16 @@ int Optimize(const QStringList& args)
                 Fail(u"optimize: --seed takes a whole number, not "_s + v);
         } else if (a == u"--priority"_s) {
             const QString v = value();
-            if (v == u"utilization"_s)
-                priority = 0;
-            else if (v == u"layouts"_s)
-                priority = 1;
-            else if (v == u"price"_s)
-                priority = 2;
-            else
+            const qsizetype k = QStringList{u"utilization"_s, u"layouts"_s, u"price"_s}.indexOf(v);
+            if (k < 0)
                 Fail(u"optimize: --priority is utilization, layouts or price, not "_s + v);
+            priority = uint8_t(k);
         } else if (a == u"--search"_s) {
             const QString v = value();
-            if (v == u"standard"_s)
-                searchKind = 0;
-            else if (v == u"deep"_s)
-                searchKind = 1;
-            else
+            const qsizetype k = QStringList{u"standard"_s, u"deep"_s}.indexOf(v);
+            if (k < 0)
                 Fail(u"optimize: --search 的值只能是 standard（标准搜索）或 deep（深度搜索），不能是 “"_s + v + u"”"_s);
+            searchKind = uint8_t(k);
         } else if (a.startsWith(u'-') || !in.isEmpty()) {
             Fail(u"optimize: unexpected argument "_s + a);
         } else {

@@ -69,7 +69,6 @@ public:
         m_parts = &parts;
         m_rng = &rng;
         m_best.clear();
-        m_bestValue = 0;
         const double freeLength = sheetLength - m_trimL - m_trimR;
         const double freeWidth = sheetWidth - m_trimT - m_trimB;
         if (!(sheetLength > 0 && sheetWidth > 0 && freeLength > 0 && freeWidth > 0))
@@ -141,6 +140,7 @@ public:
         m_ord.resize(n);
         m_rank.resize(n);
 
+        double bestValue = 0;
         double bestLeft = 0;
         // Many part types: they keep the order by value but for the most
         // valuable, which each attempt shakes; the rest rarely come first
@@ -197,15 +197,7 @@ public:
             else
                 FillRect(m_trimL, m_trimT, freeLength, freeWidth);
 
-            double left = 0;
-            for (const TFreeRect& r : m_cur.Rects)
-                left = std::max(left, r.Length * r.Width);
-            if (m_curValue > m_bestValue || (m_curValue == m_bestValue && left > bestLeft)) {
-                m_cur.MaxBin = left;
-                m_bestValue = m_curValue;
-                bestLeft = left;
-                std::swap(m_cur, m_best);
-            }
+            KeepBetter(m_cur, m_curValue, m_best, bestValue, bestLeft);
         }
         return m_best;
     }
@@ -681,7 +673,6 @@ private:
     double m_minGrain1 = 0;
     double m_minGrain2 = 0;
     double m_curValue = 0;
-    double m_bestValue = 0;
     bool m_firstPlaced = false;
 };
 

@@ -405,17 +405,7 @@ const TD2Layout& TD2SheetFill::Attempt20(double sheetLength, double sheetWidth)
         }
         m_touched.clear();
 
-        const double uti = m_cur.EleArea / sheetArea;
-        double left = 0;
-        for (const TFreeRect& r : m_cur.Rects)
-            left = std::max(left, r.Length * r.Width);
-        // Strict comparisons: an earlier attempt wins a full tie.
-        if (uti > bestUti || (uti == bestUti && left > bestLeft)) {
-            m_cur.MaxBin = left;
-            bestUti = uti;
-            bestLeft = left;
-            std::swap(m_cur, m_best);
-        }
+        KeepBetter(m_cur, m_cur.EleArea / sheetArea, m_best, bestUti, bestLeft);
     }
     return m_best;
 }

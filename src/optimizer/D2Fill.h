@@ -52,6 +52,22 @@ inline bool TurnPart(double partL, double partW, bool free, double tol, double l
     return across;
 }
 
+// An attempt's layout replaces the best so far when it scores higher, or as
+// high with a larger leftover; an earlier attempt wins a full tie. The kept
+// layout's MaxBin is its largest leftover.
+inline void KeepBetter(TD2Layout& cur, double score, TD2Layout& best, double& bestScore, double& bestLeft)
+{
+    double left = 0;
+    for (const TFreeRect& r : cur.Rects)
+        left = std::max(left, r.Length * r.Width);
+    if (!(score > bestScore || (score == bestScore && left > bestLeft)))
+        return;
+    cur.MaxBin = left;
+    bestScore = score;
+    bestLeft = left;
+    std::swap(cur, best);
+}
+
 // The free rectangles a part placed at r's corner leaves, pushed in the order
 // that fills the first one pushed last. A part placed under the tolerance may
 // stick out of its rectangle; the remainders beside it are still kept inside
